@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs every benchmark with repetitions and prints medians: this machine is shared and noisy.
+set -euo pipefail
+build=${1:-build}
+shopt -s nullglob
+for bench in "$build"/bench/bench_*; do
+  echo "== $(basename "$bench")"
+  "$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_filter="${BENCH_FILTER:-.}" | grep -E 'median|^Benchmark|^-' || true
+done
