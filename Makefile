@@ -32,6 +32,7 @@ test: test-cpp fuzz
 
 run: build
 	@bash scripts/run.sh $(BUILD) $(ARGS)
+run-service: configure ; @cmake --build $(BUILD) --target varnel-service -j $(JOBS) && $(BUILD)/bin/varnel-service --host 127.0.0.1 --port $(or $(SERVICE_PORT),8787) --data-dir $(BUILD)/service-data
 
 bench: build
 	@cmake --build $(BUILD) --target benchmarks -j $(JOBS)

@@ -2,6 +2,7 @@
 // The page files built from web/, compressed with Brotli into the program at build time.
 // Files stay compressed in memory; a file is decompressed only when it is asked for.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -15,6 +16,7 @@ struct EmbeddedFile {
   std::string_view path;         // absolute: "/index.html", "/_app/immutable/..."
   std::string_view contentType;  // from the file name's extension
   std::span<const std::uint8_t> brotli;
+  std::size_t originalSize = 0;  // bytes after decompression
 };
 
 // Every embedded file, in path order.

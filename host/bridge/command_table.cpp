@@ -1,30 +1,59 @@
 #include "host/bridge/command_table.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
 namespace varnel::bridge {
 
 void CommandTable::add(std::string name, Handler handler) {
+  if (laterHandlers_.contains(name)) throw std::logic_error("Command added twice: " + name);
   auto [where, added] = handlers_.try_emplace(std::move(name), std::move(handler));
   if (!added) throw std::logic_error("Command added twice: " + where->first);
 }
 
-bool CommandTable::contains(std::string_view name) const { return handlers_.find(name) != handlers_.end(); }
+void CommandTable::addLater(std::string name, LaterHandler handler) {
+  if (handlers_.contains(name)) throw std::logic_error("Command added twice: " + name);
+  auto [where, added] = laterHandlers_.try_emplace(std::move(name), std::move(handler));
+  if (!added) throw std::logic_error("Command added twice: " + where->first);
+}
+
+bool CommandTable::contains(std::string_view name) const {
+  return handlers_.find(name) != handlers_.end() || laterHandlers_.find(name) != laterHandlers_.end();
+}
 
 std::vector<std::string> CommandTable::names() const {
   std::vector<std::string> names;
   for (const auto& [name, handler] : handlers_) names.push_back(name);
+  for (const auto& [name, handler] : laterHandlers_) names.push_back(name);
+  std::sort(names.begin(), names.end());
   return names;
 }
 
 Outcome CommandTable::call(std::string_view name, const nlohmann::json& args) const {
   auto found = handlers_.find(name);
+  if (found == handlers_.end() && laterHandlers_.find(name) != laterHandlers_.end()) {
+    return Refusal{std::string(name) + " answers later"};
+  }
   if (found == handlers_.end()) return Refusal{"Unknown command: " + std::string(name)};
   try {
     return found->second(args);
   } catch (const std::exception& failure) {
     return Refusal{failure.what()};
+  }
+}
+
+void CommandTable::call(std::string_view name, const nlohmann::json& args, Reply reply) const {
+  auto later = laterHandlers_.find(name);
+  if (later == laterHandlers_.end()) {
+    reply(call(name, args));
+    return;
+  }
+  // A handler throws only before it keeps the reply, so answering here never answers twice.
+  try {
+    later->second(args, reply);
+  } catch (const std::exception& failure) {
+    reply(Refusal{failure.what()});
   }
 }
 

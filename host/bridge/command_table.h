@@ -25,22 +25,37 @@ using Answer = nlohmann::ordered_json;
 using Outcome = std::variant<Answer, Refusal>;
 using Handler = std::function<Outcome(const nlohmann::json& args)>;
 
+// How a command that answers later hands over its outcome: call it exactly once, on the domain
+// thread (post the result back there from whatever thread waited for it).
+using Reply = std::function<void(Outcome)>;
+// A command whose outcome is known only later, such as after a round trip to the online service.
+// It keeps `reply` and calls it when done; the domain thread is free in the meantime.
+using LaterHandler = std::function<void(const nlohmann::json& args, Reply reply)>;
+
 inline bool refused(const Outcome& outcome) { return std::holds_alternative<Refusal>(outcome); }
 
 class CommandTable {
  public:
   // Adds a command; a name given twice is a programming error and throws std::logic_error.
   void add(std::string name, Handler handler);
+  // Adds a command that answers later; the same name rules as add().
+  void addLater(std::string name, LaterHandler handler);
 
   bool contains(std::string_view name) const;
   std::vector<std::string> names() const;
 
   // Runs the command. An unknown name is refused with "Unknown command: {name}"; an exception
   // escaping a handler becomes a refusal with its text, so no page call is left unanswered.
+  // A command added with addLater() is refused here with "{name} answers later".
   Outcome call(std::string_view name, const nlohmann::json& args) const;
+
+  // Runs any command and hands its outcome to `reply`: at once for one added with add(), when it
+  // is ready for one added with addLater(). An exception escaping a handler is a refusal.
+  void call(std::string_view name, const nlohmann::json& args, Reply reply) const;
 
  private:
   std::map<std::string, Handler, std::less<>> handlers_;
+  std::map<std::string, LaterHandler, std::less<>> laterHandlers_;
 };
 
 // How the host hands an event to the pages: `cyrano` goes to every page, `updating` only to the

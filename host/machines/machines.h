@@ -35,6 +35,8 @@ struct Listener {
 Listener openListener(Ports ports = {});
 
 // Starts the receive thread and returns at once; it ends silently at its first receive error.
+// Machines owns the thread and stops and joins it when its last reference is dropped, so drop
+// that reference before whatever `emit` reaches (the shell) is destroyed.
 void startReceiving(std::shared_ptr<Machines> machines, bridge::EventSink emit);
 
 // Adds `cyrano_status` and `cyrano_send`.

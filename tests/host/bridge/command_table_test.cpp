@@ -32,3 +32,31 @@ TEST(CommandTable, refusesTheSameNameTwice) {
 
 }  // namespace
 }  // namespace varnel::bridge
+
+namespace varnel::bridge {
+namespace {
+
+TEST(CommandTable, aCommandThatAnswersLaterAnswersThroughItsReplyOnly) {
+  CommandTable table;
+  Reply kept;
+  table.addLater("later", [&kept](const nlohmann::json&, Reply reply) { kept = std::move(reply); });
+  table.addLater("throws", [](const nlohmann::json&, Reply) { throw std::runtime_error("No connection"); });
+  EXPECT_THROW(table.add("later", {}), std::logic_error);
+  EXPECT_THROW(table.addLater("later", {}), std::logic_error);
+  EXPECT_TRUE(table.contains("later"));
+  EXPECT_EQ(table.names(), (std::vector<std::string>{"later", "throws"}));
+
+  std::vector<Outcome> outcomes;
+  table.call("later", {}, [&outcomes](Outcome outcome) { outcomes.push_back(std::move(outcome)); });
+  EXPECT_TRUE(outcomes.empty());
+  kept(Answer(7));
+  table.call("throws", {}, [&outcomes](Outcome outcome) { outcomes.push_back(std::move(outcome)); });
+  ASSERT_EQ(outcomes.size(), 2u);
+  EXPECT_EQ(std::get<Answer>(outcomes[0]), Answer(7));
+  EXPECT_EQ(std::get<Refusal>(outcomes[1]).text, "No connection");
+  // Asked for an outcome at once, it declines rather than leave the caller without one.
+  EXPECT_EQ(std::get<Refusal>(table.call("later", {})).text, "later answers later");
+}
+
+}  // namespace
+}  // namespace varnel::bridge

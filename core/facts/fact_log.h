@@ -1,0 +1,107 @@
+#pragma once
+// A competition's log: every version of every fact, from this device and the others.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/facts/fact_map.h"
+#include "core/facts/log_entries.h"
+#include "core/facts/log_entry.h"
+
+namespace varnel::facts {
+
+class FactLog {
+ public:
+  // `device` is this opening's device id, such as "local.1a2b3c4d".
+  explicit FactLog(std::string device);
+
+  FactLog(const FactLog& other);
+  FactLog& operator=(const FactLog& other);
+  FactLog(FactLog&&) noexcept = default;
+  FactLog& operator=(FactLog&&) noexcept = default;
+  ~FactLog() = default;
+
+  const std::string& device() const { return device_; }
+
+  // In arrival order. Entries never move once added, so references to them stay valid.
+  const LogEntries& entries() const { return entries_; }
+  bool contains(std::string_view id) const { return ids_.contains(id); }
+
+  // The entry with this id, or nullptr.
+  const LogEntry* find(std::string_view id) const;
+
+  // The highest sequence number of this device seen so far; the next write uses one more.
+  std::uint64_t counter() const { return counter_; }
+
+  // Adds the entries whose id the log does not hold yet, in list order, and returns exactly
+  // those (the caller stores them). Merging the same entries again adds nothing.
+  std::vector<LogEntry> merge(std::span<const LogEntry> list);
+  // The same, taking the entries over instead of copying them in.
+  std::vector<LogEntry> merge(std::vector<LogEntry>&& list);
+
+  // Appends a new version of `key` that replaces every current head of the key, so writing a
+  // key in conflict settles it. `at` is the time of writing (the core has no clock).
+  //   log.write("event/E/present/f1", true, "2025-03-01T09:30:00.000Z")
+  LogEntry write(std::string key, nlohmann::json value, std::string at);
+
+  // The ids of the key's current heads, sorted.
+  std::vector<std::string> headIds(std::string_view key) const;
+
+  // The value of the key's first head, as read() would give it, without building a map:
+  // nullptr when the key is absent, JSON null when it was removed.
+  const nlohmann::json* currentValue(std::string_view key) const;
+
+  // The heads of every key, built afresh from all entries.
+  FactMap read() const;
+
+ private:
+  // The versions of one key as they stand: its heads, kept sorted by id as entries arrive.
+  struct KeyState {
+    std::string_view key;
+    std::size_t hash;                  // of key, kept for the maps built from this log
+    std::vector<std::uint32_t> heads;  // places in entries_
+  };
+
+  // An id named in `replaces` by some entry of the key in slot `key`.
+  struct Replaced {
+    std::uint32_t key;
+    std::string_view id;
+    bool operator==(const Replaced&) const = default;
+  };
+  struct ReplacedHash {
+    std::size_t operator()(const Replaced& replaced) const {
+      return std::hash<std::string_view>{}(replaced.id) * 31 + replaced.key;
+    }
+  };
+
+  void add(LogEntry entry);
+
+  std::string device_;
+  LogEntries entries_;
+  std::uint64_t counter_ = 0;
+  // Views into entries_, whose elements never move.
+  std::unordered_map<std::string_view, std::uint32_t> ids_;  // id to its place in entries_
+  std::unordered_map<std::string_view, std::uint32_t> keyIndex_;  // key to its place in keys_
+  std::vector<KeyState> keys_;
+  std::unordered_set<Replaced, ReplacedHash> replaced_;
+  std::size_t headCount_ = 0;
+};
+
+// The device id of an entry id: the text before its first "/".
+std::string_view deviceOf(std::string_view id);
+
+// The sequence number of an entry id: the decimal number after its first "/", or nothing.
+std::optional<std::uint64_t> sequenceOf(std::string_view id);
+
+}  // namespace varnel::facts

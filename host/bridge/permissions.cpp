@@ -1,0 +1,43 @@
+#include "host/bridge/permissions.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace varnel::bridge {
+namespace {
+
+using namespace std::string_view_literals;
+
+// The commands the main window's pages may call. A new command of the host is added here by name;
+// until it is, the pages cannot reach it.
+constexpr std::array mainWindowCommands{
+    "app_open_url"sv,
+    "cyrano_send"sv,
+    "cyrano_status"sv,
+    "store_close"sv,
+    "store_conflicts"sv,
+    "store_facts"sv,
+    "store_open"sv,
+    "store_status"sv,
+    "store_sync"sv,
+    "store_write"sv,
+};
+
+// The splash window only listens to events (`updating`), which needs no command at all.
+
+}  // namespace
+
+bool isAllowed(std::string_view window, std::string_view command) {
+  if (window == mainWindow) {
+    return std::find(mainWindowCommands.begin(), mainWindowCommands.end(), command) != mainWindowCommands.end();
+  }
+  return false;
+}
+
+std::optional<Refusal> refusalFor(std::string_view window, std::string_view command) {
+  if (isAllowed(window, command)) return std::nullopt;
+  return Refusal{"Command not allowed: " + std::string(command)};
+}
+
+}  // namespace varnel::bridge

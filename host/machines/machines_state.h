@@ -1,0 +1,52 @@
+#pragma once
+// The state the receive thread shares with the page commands: the Cyrano socket and the table of
+// which address each piste's machine last spoke from.
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "host/bridge/command_table.h"
+#include "host/machines/udp_socket.h"
+#include "host/machines/wake_pipe.h"
+
+namespace varnel::machines {
+
+class Machines {
+ public:
+  Machines(UdpSocket socket, WakePipe wake, std::uint16_t machinesPort);
+  Machines(const Machines&) = delete;
+  Machines& operator=(const Machines&) = delete;
+  // Stops and joins the receive thread, so it never outlives the socket it reads. Drop the last
+  // reference before whatever `emit` reaches is destroyed.
+  ~Machines();
+
+  // Starts the one receive thread (see startReceiving in machines.h). Called once.
+  void startReceiving(bridge::EventSink emit);
+  // Ends the receive thread and waits for it; does nothing when none runs.
+  void stopReceiving();
+
+  // The receive thread's one write: piste names are kept exactly, so "Red" and "RED" differ.
+  void remember(const std::string& piste, Ipv4Endpoint from);
+  std::optional<Ipv4Endpoint> machineOn(const std::string& piste) const;
+
+  // Receiving and sending share the socket without a lock; the kernel serialises datagrams.
+  const UdpSocket& socket() const { return socket_; }
+  std::uint16_t listeningPort() const { return socket_.localPort(); }
+  std::uint16_t machinesPort() const { return machinesPort_; }
+
+ private:
+  void receiveUntilStopped(const bridge::EventSink& emit);
+
+  UdpSocket socket_;
+  WakePipe wake_;
+  std::uint16_t machinesPort_;
+  mutable std::mutex pistesLock_;
+  std::map<std::string, Ipv4Endpoint, std::less<>> pistes_;
+  std::thread receiver_;
+};
+
+}  // namespace varnel::machines

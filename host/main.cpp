@@ -1,0 +1,69 @@
+// Varnel's entry point: the desktop windows, or with --serve the same pages over HTTP.
+
+#include <cstdlib>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "host/bridge/dispatcher.h"
+#include "host/embedded_pages.h"
+#include "host/machines/machines.h"
+#include "host/page_commands.h"
+#include "host/serve_mode.h"
+#include "host/settings/options.h"
+#include "host/shell/gtk_shell.h"
+#include "host/shell/system_opener.h"
+#include "host/update/start_task.h"
+
+namespace {
+
+using namespace varnel;
+
+// Set only by the headless window check: where to save the main window's snapshot.
+std::optional<std::filesystem::path> windowCheckSnapshot() {
+  const char* path = std::getenv("VARNEL_WINDOW_CHECK");
+  if (path == nullptr || *path == '\0') return std::nullopt;
+  return std::filesystem::path(path);
+}
+
+int runWindows(const settings::Settings& chosen) {
+  // 1. The machine bridge's socket, before any window. A failure is kept for `cyrano_status`.
+  auto listener = machines::openListener();
+
+  // 2. The page commands, run one at a time on the domain thread.
+  bridge::Dispatcher dispatcher(pageCommands(listener, chosen));
+
+  // 3. The shell and its windows: the main window hidden, the splash window shown.
+  auto opened = shell::openGtkShell(
+      {shell::applicationWindows(), embeddedPages(), dispatcher, &shell::openWithSystem, windowCheckSnapshot()});
+  if (const auto* reason = std::get_if<std::string>(&opened)) {
+    std::cerr << "Varnel could not open its window: " << *reason << '\n';
+    return 1;
+  }
+  auto& desktop = *std::get<std::unique_ptr<shell::Shell>>(opened);
+
+  // 4. The set-up step: the update task, then the receive thread; neither is waited for.
+  auto starting = update::startTask(desktop);
+  if (listener.machines) machines::startReceiving(listener.machines, desktop.eventSink());
+
+  // 5. The loop, until the last window closes.
+  return desktop.run();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  auto parsed = settings::parseOptions(arguments, settings::currentEnvironment());
+  if (const auto* stop = std::get_if<settings::Stop>(&parsed)) {
+    (stop->channel == settings::Channel::Output ? std::cout : std::cerr) << stop->text
+                                                                         << (stop->exitCode == 0 ? "" : "\n");
+    return stop->exitCode;
+  }
+  const auto& chosen = std::get<settings::Settings>(parsed);
+  if (const auto problem = settings::prepareDataDirectory(chosen.dataDirectory)) {
+    std::cerr << "Varnel could not make its data folder " << chosen.dataDirectory.string() << ": " << *problem << '\n';
+    return 1;
+  }
+  return chosen.mode == settings::Mode::Serve ? runServeMode(chosen) : runWindows(chosen);
+}

@@ -1,0 +1,103 @@
+#include "host/store/competition_store.h"
+
+#include <utility>
+
+#include "host/store/competition_id.h"
+#include "host/store/text_cleaning.h"
+
+namespace varnel::store {
+namespace {
+
+// The value as the page's storage would keep it: through JSON text and back, then cleaned.
+nlohmann::json storedCopy(const nlohmann::json& value) {
+  auto cleaned = cleanValue(value);
+  const auto& clean = cleaned ? *cleaned : value;
+  return nlohmann::json::parse(clean.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+bool isAccountId(std::string_view accountId) {
+  return !accountId.empty() && accountId.find_first_of("/.") == std::string_view::npos &&
+         !cleanText(accountId).has_value();
+}
+
+}  // namespace
+
+CompetitionStore::CompetitionStore(EntryDatabase database, facts::FactLog log, Clock clock)
+    : database_(std::move(database)), log_(std::move(log)), clock_(std::move(clock)) {}
+
+Result<StoredBatch> CompetitionStore::write(std::span<const facts::FactPair> pairs) {
+  std::vector<std::string> keys;
+  for (const auto& pair : pairs) {
+    auto cleaned = cleanText(pair.key);
+    keys.push_back(cleaned ? std::move(*cleaned) : pair.key);
+  }
+  StoredBatch batch;
+  // All values are taken before the first write, so a key twice in the batch undoes to its value
+  // from before the whole batch.
+  for (const auto& key : keys) {
+    const auto* current = log_.currentValue(key);
+    batch.undo.push_back({key, current ? *current : nlohmann::json()});
+  }
+  const auto at = isoTime(clock_());
+  for (std::size_t place = 0; place < pairs.size(); ++place) {
+    batch.entries.push_back(log_.write(keys[place], storedCopy(pairs[place].value), at));
+  }
+  auto stored = database_.add(batch.entries);
+  if (auto* failure = std::get_if<Failure>(&stored)) return *failure;
+  return batch;
+}
+
+Result<std::vector<facts::LogEntry>> CompetitionStore::merge(std::span<const facts::LogEntry> entries) {
+  std::vector<facts::LogEntry> cleaned;
+  cleaned.reserve(entries.size());
+  for (const auto& entry : entries) {
+    auto clean = cleanEntry(entry);
+    cleaned.push_back(clean ? std::move(*clean) : entry);
+  }
+  auto added = log_.merge(std::move(cleaned));
+  auto stored = database_.add(added);
+  if (auto* failure = std::get_if<Failure>(&stored)) return *failure;
+  return added;
+}
+
+Result<CompetitionStore> openCompetitionStore(const std::filesystem::path& dataDir, std::string_view competitionId,
+                                              std::optional<std::string_view> accountId,
+                                              const RandomSource& random, Clock clock, Durability durability) {
+  if (!isCompetitionId(competitionId)) return Failure{"Not a competition id"};
+  if (accountId && !isAccountId(*accountId)) return Failure{"Not an account id"};
+  auto opened = openEntryDatabase(dataDir, competitionId, durability);
+  if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
+  auto& database = std::get<EntryDatabase>(opened);
+
+  auto read = database.all();
+  if (auto* failure = std::get_if<Failure>(&read)) return *failure;
+  auto& records = std::get<std::vector<facts::LogEntry>>(read);
+  std::vector<facts::LogEntry> changed;
+  for (auto& record : records) {
+    if (auto cleaned = cleanEntry(record)) {
+      record = std::move(*cleaned);
+      changed.push_back(record);
+    }
+  }
+  if (!changed.empty()) {
+    if (auto stored = database.add(changed); failed(stored)) return std::get<Failure>(stored);
+  }
+
+  const std::string prefix = accountId ? std::string(*accountId) : std::string("local");
+  facts::FactLog log(prefix + "." + randomUuid(random).substr(0, 8));
+  log.merge(std::move(records));
+  return CompetitionStore(std::move(database), std::move(log), std::move(clock));
+}
+
+Result<bool> eventHasFacts(const std::filesystem::path& dataDir, std::string_view competitionId,
+                           std::string_view eventId) {
+  if (!isCompetitionId(competitionId)) return Failure{"Not a competition id"};
+  const auto file = entryDatabaseFile(dataDir, competitionId);
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) return false;
+  auto opened = openEntryDatabaseFile(file, Durability::Full, Creation::ExistingOnly);
+  if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
+  return std::get<EntryDatabase>(opened).hasKeyPrefix("event/" + std::string(eventId) + "/");
+}
+
+}  // namespace varnel::store

@@ -1,0 +1,185 @@
+#include "host/store/store_commands.h"
+
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/facts/log_entry_json.h"
+#include "host/store/competition_store.h"
+#include "host/store/local_records.h"
+#include "host/store/store_registry.h"
+
+namespace varnel::store {
+namespace {
+
+using bridge::Answer;
+using bridge::Outcome;
+using bridge::Refusal;
+using nlohmann::json;
+
+enum class Shape { Text, Handle, Batch };
+enum class Need { Required, Optional };
+
+struct Argument {
+  std::string_view name;
+  Shape shape;
+  Need need = Need::Required;
+};
+
+bool isBatch(const json& batch) {
+  if (!batch.is_array()) return false;
+  for (const auto& pair : batch) {
+    if (!pair.is_object() || pair.size() != 2 || !pair.contains("value")) return false;
+    const auto key = pair.find("key");
+    if (key == pair.end() || !key->is_string()) return false;
+  }
+  return true;
+}
+
+bool hasShape(const json& value, Shape shape) {
+  switch (shape) {
+    case Shape::Text:
+      return value.is_string();
+    case Shape::Handle:
+      return value.is_number_integer();
+    case Shape::Batch:
+      return isBatch(value);
+  }
+  return false;
+}
+
+// Arguments are an object holding the listed members with their shapes, and nothing else.
+std::optional<Refusal> malformed(std::string_view command, const json& args, std::initializer_list<Argument> expected) {
+  Refusal refusal{"Malformed arguments for " + std::string(command)};
+  if (!args.is_object()) return refusal;
+  std::size_t present = 0;
+  for (const auto& argument : expected) {
+    const auto found = args.find(argument.name);
+    if (found == args.end()) {
+      if (argument.need == Need::Required) return refusal;
+      continue;
+    }
+    if (!hasShape(*found, argument.shape)) return refusal;
+    ++present;
+  }
+  if (present != args.size()) return refusal;
+  return std::nullopt;
+}
+
+// The id of the signed-in account, read from the local records; nothing when nobody is signed in.
+Result<std::optional<std::string>> signedInAccount(const StoreSettings& settings) {
+  auto opened = LocalRecords::open(settings.dataDir, settings.durability);
+  if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
+  const auto text = std::get<LocalRecords>(opened).read(localKeys::account);
+  if (!text) return std::optional<std::string>();
+  const auto account = json::parse(*text, nullptr, false);
+  if (!account.is_object() || !account.contains("id") || !account["id"].is_string()) {
+    return std::optional<std::string>();
+  }
+  return std::optional<std::string>(account["id"].get<std::string>());
+}
+
+// What the commands share: the settings and the open stores.
+struct StoreCommands {
+  StoreSettings settings;
+  StoreRegistry registry;
+  StoreObserver observer;
+
+  Outcome open(const json& args) {
+    if (auto refusal = malformed("store_open", args, {{"competition", Shape::Text}})) return *refusal;
+    auto account = signedInAccount(settings);
+    if (auto* failure = std::get_if<Failure>(&account)) return Refusal{failure->text};
+    const auto& accountId = std::get<std::optional<std::string>>(account);
+    auto opened = openCompetitionStore(settings.dataDir, args["competition"].get<std::string>(),
+                                       accountId ? std::optional<std::string_view>(*accountId) : std::nullopt,
+                                       settings.random, settings.clock, settings.durability);
+    if (auto* failure = std::get_if<Failure>(&opened)) return Refusal{failure->text};
+    auto& store = std::get<CompetitionStore>(opened);
+    const std::string device = store.device();
+    const StoreHandle handle = registry.add(std::move(store));
+    if (observer.opened) observer.opened(handle, args["competition"].get<std::string>());
+    return Answer{{"handle", handle}, {"device", device}};
+  }
+
+  Outcome write(const json& args) {
+    if (auto refusal = malformed("store_write", args, {{"handle", Shape::Handle}, {"batch", Shape::Batch}})) {
+      return *refusal;
+    }
+    auto* store = registry.find(args["handle"].get<StoreHandle>());
+    if (store == nullptr) return Refusal{"Unknown store"};
+    std::vector<facts::FactPair> pairs;
+    for (const auto& pair : args["batch"]) pairs.push_back({pair["key"].get<std::string>(), pair["value"]});
+    auto stored = store->write(pairs);
+    if (auto* failure = std::get_if<Failure>(&stored)) return Refusal{failure->text};
+    Answer undo = Answer::array();
+    for (const auto& pair : std::get<StoredBatch>(stored).undo) {
+      undo.push_back(Answer{{"key", pair.key}, {"value", pair.value}});
+    }
+    if (observer.written) observer.written(args["handle"].get<StoreHandle>());
+    return Answer{{"undo", std::move(undo)}};
+  }
+
+  Outcome facts(const json& args) {
+    if (auto refusal = malformed("store_facts", args,
+                                 {{"handle", Shape::Handle}, {"prefix", Shape::Text, Need::Optional}})) {
+      return *refusal;
+    }
+    auto* store = registry.find(args["handle"].get<StoreHandle>());
+    if (store == nullptr) return Refusal{"Unknown store"};
+    const std::string prefix = args.value("prefix", std::string());
+    const auto map = store->log().read();
+    Answer values = Answer::object();
+    for (const auto& key : map) {
+      if (!key.key.starts_with(prefix) || key.first().value.is_null()) continue;
+      values[std::string(key.key)] = key.first().value;
+    }
+    return values;
+  }
+
+  Outcome conflicts(const json& args) {
+    if (auto refusal = malformed("store_conflicts", args, {{"handle", Shape::Handle}, {"event", Shape::Text}})) {
+      return *refusal;
+    }
+    auto* store = registry.find(args["handle"].get<StoreHandle>());
+    if (store == nullptr) return Refusal{"Unknown store"};
+    const auto map = store->log().read();
+    Answer conflicts = Answer::array();
+    for (const auto* key : map.withPrefix("event/" + args["event"].get<std::string>() + "/")) {
+      if (!key->inConflict()) continue;
+      Answer heads = Answer::array();
+      for (const auto* head : key->heads) heads.push_back(facts::logEntryToJson(*head));
+      conflicts.push_back(Answer{{"key", key->key}, {"heads", std::move(heads)}});
+    }
+    return conflicts;
+  }
+
+  Outcome close(const json& args) {
+    if (auto refusal = malformed("store_close", args, {{"handle", Shape::Handle}})) return *refusal;
+    if (!registry.close(args["handle"].get<StoreHandle>())) return Refusal{"Unknown store"};
+    if (observer.closed) observer.closed(args["handle"].get<StoreHandle>());
+    return Answer::object();
+  }
+};
+
+}  // namespace
+
+void addStoreCommands(bridge::CommandTable& table, StoreSettings settings) {
+  addStoreCommands(table, std::move(settings), StoreObserver{});
+}
+
+std::shared_ptr<StoreRegistry> addStoreCommands(bridge::CommandTable& table, StoreSettings settings,
+                                                StoreObserver observer) {
+  // Shared by the five handlers, which the table keeps as copyable functions.
+  auto commands = std::make_shared<StoreCommands>(StoreCommands{std::move(settings), {}, std::move(observer)});
+  table.add("store_open", [commands](const json& args) { return commands->open(args); });
+  table.add("store_write", [commands](const json& args) { return commands->write(args); });
+  table.add("store_facts", [commands](const json& args) { return commands->facts(args); });
+  table.add("store_conflicts", [commands](const json& args) { return commands->conflicts(args); });
+  table.add("store_close", [commands](const json& args) { return commands->close(args); });
+  return std::shared_ptr<StoreRegistry>(commands, &commands->registry);
+}
+
+}  // namespace varnel::store

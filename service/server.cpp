@@ -1,0 +1,163 @@
+#include "service/server.h"
+
+#include <httplib.h>
+
+#include "core/i18n/translators.h"
+#include "core/service/service_path.h"
+#include "service/competition_access.h"
+#include "service/competitions.h"
+#include "service/log_exchange.h"
+#include "service/machines.h"
+#include "service/reply.h"
+#include "service/tokens.h"
+#include "service/venues.h"
+#include "core/service/typed_text.h"
+
+namespace varnel::online {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::size_t longestAccountName = 100;
+
+Reply unauthorised() { return Reply{401, {{"problem", "Sign in first."}}}; }
+
+// The page's language from its Accept-Language header ("fr-FR,fr;q=0.9" is French).
+const i18n::Translator& translatorOf(const httplib::Request& request) {
+  const auto header = request.get_header_value("accept-language");
+  return i18n::translatorFor(std::string_view(header).substr(0, std::min<std::size_t>(2, header.size())));
+}
+
+nlohmann::json jsonBody(const httplib::Request& request) {
+  return nlohmann::json::parse(request.body, nullptr, false);
+}
+
+// The fields of a form post; a JSON object is taken as a form too, its texts as they are and
+// anything else as its JSON text. A file field reads as its file's name, so it is not empty.
+service::Form formOf(const httplib::Request& request) {
+  service::Form form;
+  if (request.get_header_value("content-type").starts_with("application/json")) {
+    const auto body = jsonBody(request);
+    if (body.is_object())
+      for (const auto& [name, value] : body.items())
+        form[name] = value.is_string() ? value.get<std::string>() : value.dump();
+    return form;
+  }
+  for (const auto& [name, value] : request.params) form[name] = value;
+  for (const auto& [name, file] : request.files) form[name] = file.filename.empty() ? file.content : file.filename;
+  return form;
+}
+
+bool isPost(const httplib::Request& request) { return request.method == "POST"; }
+
+}  // namespace
+
+Server::Server(Key, ServerOptions options, Database database)
+    : options_(std::move(options)), database_(std::move(database)), http_(std::make_unique<httplib::Server>()) {}
+
+Server::~Server() { stop(); }
+
+std::variant<std::unique_ptr<Server>, OpenFailure> Server::open(ServerOptions options) {
+  auto opened = Database::open(options.dataDirectory);
+  if (auto* failure = std::get_if<OpenFailure>(&opened)) return *failure;
+  auto server = std::make_unique<Server>(Key{}, std::move(options), std::move(std::get<Database>(opened)));
+  server->route();
+  const auto& host = server->options_.host;
+  server->port_ = server->options_.port == 0 ? server->http_->bind_to_any_port(host)
+                                              : (server->http_->bind_to_port(host, server->options_.port)
+                                                     ? server->options_.port
+                                                     : -1);
+  if (server->port_ <= 0) return OpenFailure{"Cannot listen on " + host + ":" + std::to_string(server->options_.port)};
+  return server;
+}
+
+void Server::serve() { http_->listen_after_bind(); }
+
+void Server::stop() {
+  if (http_) http_->stop();
+}
+
+void Server::route() {
+  http_->set_tcp_nodelay(true);
+  const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+    Reply reply;
+    try {
+      const auto path = request.path.substr(std::string_view("/api").size());
+      const auto segments = service::pathSegments(path);
+      const auto now = options_.clock();
+      auto lock = database_.lock();
+
+      if (path == "/sign-in" && isPost(request)) {
+        const auto body = jsonBody(request);
+        const auto email = body.is_object() && body.contains("email") && body["email"].is_string()
+                               ? body["email"].get<std::string>()
+                               : std::string();
+        const auto sent = requestCode(database_, email, now, options_.codeSink);
+        reply = std::holds_alternative<CodeSent>(sent) ? Reply{200, {{"sent", true}}}
+                                                       : refusal(std::get<SignInRefusal>(sent).problem);
+      } else if (path == "/sign-in/code" && isPost(request)) {
+        const auto body = jsonBody(request);
+        auto textOf = [&](const char* field) {
+          return body.is_object() && body.contains(field) && body[field].is_string() ? body[field].get<std::string>()
+                                                                                     : std::string();
+        };
+        const auto confirmed = confirmCode(database_, textOf("email"), textOf("code"), now);
+        if (const auto* signedIn = std::get_if<SignedIn>(&confirmed))
+          reply = Reply{200, {{"token", signedIn->token}, {"account", accountJson(signedIn->account)}}};
+        else
+          reply = refusal(std::get<SignInRefusal>(confirmed).problem);
+      } else if (!segments.empty() && segments[0] == "lookup") {
+        const auto kind = segments.size() >= 2 ? segments[1] : std::string();
+        reply = kind == "fencers" ? Reply{200, {{"fencers", Json::array()}}}
+                : kind == "bf"    ? Reply{200, {{"member", nullptr}}}
+                                  : Reply{200, {{"ranking", nullptr}}};
+      } else if (const auto account = accountOfBearer(database_, request.get_header_value("authorization"));
+                 !account) {
+        reply = unauthorised();
+      } else if (path == "/me" && request.method == "GET") {
+        auto body = accountJson(*account);
+        body["paidEntries"] = false;
+        reply = Reply{200, std::move(body)};
+      } else if (path == "/me" && request.method == "PATCH") {
+        const auto body = jsonBody(request);
+        if (!body.is_object() || !body.contains("name") || !body["name"].is_string()) {
+          reply = refusal("Give your name.");
+        } else {
+          const auto name = service::cutToLength(service::trimmed(body["name"].get<std::string>()), longestAccountName);
+          renameAccount(database_, account->id, name);
+          reply = Reply{200, {{"account", accountJson(*findAccount(database_, account->id))}}};
+        }
+      } else if (path == "/sign-out" && isPost(request)) {
+        revokeBearer(database_, request.get_header_value("authorization"));
+        reply = Reply{200, {{"done", "signed_out"}}};
+      } else if (segments.size() == 3 && segments[0] == "competitions" && segments[2] == "log") {
+        reply = isPost(request) ? exchangeLog(database_, segments[1], account->id, jsonBody(request), now)
+                                : refusal("Send the log with POST.");
+      } else if (segments.size() == 3 && segments[0] == "competitions" && segments[2] == "machines") {
+        if (!roleIn(database_, segments[1], account->id))
+          reply = goneReply();
+        else
+          reply = isPost(request) ? storeMachineStrips(database_, segments[1], jsonBody(request))
+                                  : machineStrips(database_, segments[1]);
+      } else if (!segments.empty() && (segments[0] == "competitions" || segments[0] == "venues")) {
+        const RecordCall call{database_, *account, translatorOf(request), now};
+        const service::ServiceRequest serviceRequest{request.method, formOf(request)};
+        reply = segments[0] == "competitions" ? answerCompetitionsOnline(call, path, serviceRequest)
+                                              : answerVenuesOnline(call, path, serviceRequest);
+      } else if (!segments.empty() && segments[0] == "payouts") {
+        reply = segments.size() == 1 ? Reply{200, {{"payouts", Json::array()}}} : goneReply();
+      } else {
+        reply = Reply{404, {{"problem", "Not found"}}};
+      }
+    } catch (const std::exception& failure) {
+      reply = Reply{500, {{"problem", std::string("The service failed: ") + failure.what()}}};
+    }
+    response.status = reply.status;
+    response.set_content(reply.body.dump(), "application/json; charset=utf-8");
+  };
+  http_->Get(R"(/api/.*)", handler);
+  http_->Post(R"(/api/.*)", handler);
+  http_->Patch(R"(/api/.*)", handler);
+}
+
+}  // namespace varnel::online

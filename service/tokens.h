@@ -1,0 +1,23 @@
+#pragma once
+// Bearer tokens: 32 random bytes shown once to the device, kept here only as their SHA-256, so a
+// copy of the database signs nobody in.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "service/accounts.h"
+#include "service/database.h"
+
+namespace varnel::online {
+
+// A new token for the account; the caller hands it out and forgets it.
+std::string issueToken(Database& database, std::string_view accountId);
+
+// The account of an `authorization` header "Bearer {token}", or nothing.
+std::optional<Account> accountOfBearer(Database& database, std::string_view authorization);
+
+// Forgets the token of the header; a token that is not known is already signed out.
+void revokeBearer(Database& database, std::string_view authorization);
+
+}  // namespace varnel::online

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/facts/fact_log.h"
+#include "core/facts/read_fact.h"
+
+namespace varnel::facts {
+namespace {
+
+using nlohmann::json;
+
+const std::string event = "e1";
+const std::string key = "event/e1/present/f1";
+const std::string at = "2025-03-01T09:30:00.000Z";
+
+LogEntry entry(std::string id, std::string entryKey, json value, std::vector<std::string> replaces = {}) {
+  return {std::move(id), std::move(entryKey), std::move(value), std::move(replaces), at};
+}
+
+std::vector<std::string> headIdsOf(const FactMap& map, std::string_view of) {
+  std::vector<std::string> ids;
+  for (const auto* head : map.heads(of)) ids.push_back(head->id);
+  return ids;
+}
+
+std::vector<std::string_view> keysOf(const FactMap& map) {
+  std::vector<std::string_view> keys;
+  for (const auto& heads : map) keys.push_back(heads.key);
+  return keys;
+}
+
+TEST(FactLog, WritesNumberTheDeviceSequenceAndReplaceTheCurrentHead) {
+  FactLog log("local.aaaa0001");
+  const auto first = log.write(key, true, at);
+  const auto second = log.write(key, false, at);
+  const auto other = log.write("event/e1/present/f2", true, at);
+
+  EXPECT_EQ(first, entry("local.aaaa0001/000001", key, true));
+  EXPECT_EQ(second, entry("local.aaaa0001/000002", key, false, {"local.aaaa0001/000001"}));
+  EXPECT_TRUE(other.replaces.empty()) << "a version of another key replaces nothing";
+  const auto map = log.read();
+  EXPECT_EQ(headIdsOf(map, key), std::vector<std::string>{"local.aaaa0001/000002"});
+  EXPECT_EQ(readFact(map, FactKind::Present, event, "f1"), json(false));
+}
+
+TEST(FactLog, SequenceContinuesAfterTheHighestOfThisDeviceOnly) {
+  FactLog log("acct.dev00001");
+  const std::vector<LogEntry> stored{
+      entry("acct.dev00001/000007", key, true),
+      entry("acct.dev00001/000003", "event/e1/present/f2", true),
+      entry("acct.other001/000050", "event/e1/present/f3", true),
+      entry("acct.dev00001x/000090", "event/e1/present/f4", true),  // a device whose id merely starts alike
+  };
+  log.merge(stored);
+  EXPECT_EQ(log.counter(), 7u);
+  EXPECT_EQ(log.write(key, false, at).id, "acct.dev00001/000008");
+}
+
+TEST(FactLog, SequencesPastSixDigitsKeepGrowing) {
+  FactLog log("d");
+  log.merge(std::vector{entry("d/999999", key, true)});
+  EXPECT_EQ(log.write(key, false, at).id, "d/1000000");
+}
+
+TEST(FactLog, MergeAddsOnlyNewEntriesAndIsIdempotent) {
+  FactLog source("a");
+  source.write(key, true, at);
+  source.write("event/e1/present/f2", true, at);
+  const std::vector<LogEntry> sent(source.entries().begin(), source.entries().end());
+
+  FactLog log("b");
+  EXPECT_EQ(log.merge(sent), sent);
+  EXPECT_TRUE(log.merge(sent).empty());
+  std::vector<LogEntry> repeated{sent[1], entry("a/000003", key, false, {"a/000001"}), sent[0]};
+  repeated.push_back(repeated[1]);  // a duplicate inside one answer is added once
+  EXPECT_EQ(log.merge(repeated), std::vector<LogEntry>{repeated[1]});
+  EXPECT_EQ(log.entries().size(), 3u);
+  EXPECT_EQ(log.counter(), 0u) << "another device's numbers do not move this device's counter";
+}
+
+// Two devices change one key from the same starting point, and their versions reach a third
+// device in either order: the same two heads, the lower id current, until one more write.
+TEST(FactLog, ConcurrentVersionsAreAConflictWhateverTheOrderOfArrival) {
+  const auto base = entry("a/000001", key, true);
+  const auto fromA = entry("a/000002", key, false, {"a/000001"});
+  const auto fromB = entry("b/000001", key, nullptr, {"a/000001"});
+  const std::vector<std::vector<LogEntry>> arrivals{
+      {base, fromA, fromB}, {fromB, fromA, base}, {fromA, base, fromB}};
+
+  for (const auto& arrival : arrivals) {
+    FactLog log("c");
+    log.merge(arrival);
+    const auto map = log.read();
+    EXPECT_EQ(headIdsOf(map, key), (std::vector<std::string>{"a/000002", "b/000001"}));
+    EXPECT_EQ(*map.current(key), json(false));
+    const auto conflicts = conflictsOf(map, event);
+    ASSERT_EQ(conflicts.size(), 1u) << "a removed head still counts towards the conflict";
+    EXPECT_EQ(conflicts[0].key, key);
+    EXPECT_TRUE(conflictsOf(map, "e2").empty());
+
+    const auto settled = log.write(key, true, at);
+    EXPECT_EQ(settled.replaces, (std::vector<std::string>{"a/000002", "b/000001"}));
+    const auto after = log.read();
+    EXPECT_EQ(headIdsOf(after, key), std::vector<std::string>{settled.id});
+    EXPECT_TRUE(conflictsOf(after, event).empty());
+  }
+}
+
+TEST(FactLog, CurrentValueAndFindAgreeWithTheMap) {
+  FactLog log("c");
+  std::vector<LogEntry> arrived{entry("b/000001", key, false, {"a/000001"}), entry("a/000001", key, true),
+                                entry("a/000002", key, nullptr, {"a/000001"})};
+  EXPECT_EQ(log.merge(std::move(arrived)).size(), 3u);
+  const auto map = log.read();
+  EXPECT_EQ(log.currentValue(key), map.current(key));
+  EXPECT_TRUE(log.currentValue(key)->is_null());
+  EXPECT_EQ(log.currentValue("event/e1/present/none"), nullptr);
+  ASSERT_NE(log.find("b/000001"), nullptr);
+  EXPECT_EQ(log.find("b/000001")->value, json(false));
+  EXPECT_EQ(log.find("b/000002"), nullptr);
+}
+
+TEST(FactLog, RemovedFactReadsAsAbsentWhileItsKeyStaysInTheMap) {
+  FactLog log("a");
+  log.write(key, true, at);
+  log.write(key, nullptr, at);
+  const auto map = log.read();
+  ASSERT_NE(map.current(key), nullptr);
+  EXPECT_TRUE(map.current(key)->is_null());
+  EXPECT_EQ(readFact(map, key), std::nullopt);
+  EXPECT_EQ(readFact(map, "event/e1/present/nobody"), std::nullopt);
+}
+
+TEST(FactLog, NullHeadFirstInAConflictGivesNothingThoughTheOtherHeadHasAValue) {
+  FactLog log("c");
+  log.merge(std::vector{entry("a/000001", key, nullptr), entry("b/000001", key, true)});
+  const auto map = log.read();
+  EXPECT_EQ(map.heads(key).size(), 2u);
+  EXPECT_EQ(readFact(map, key), std::nullopt);
+}
+
+TEST(FactLog, ReplacedIdsCountOnlyWithinTheirOwnKey) {
+  FactLog log("c");
+  log.merge(std::vector{
+      entry("a/000001", key, true),
+      entry("a/000002", "event/e1/present/f2", true, {"a/000001"}),  // names an id of another key
+      entry("a/000003", "event/e1/present/f3", true, {"a/000003"}),  // names itself
+  });
+  const auto map = log.read();
+  EXPECT_EQ(headIdsOf(map, key), std::vector<std::string>{"a/000001"});
+  EXPECT_EQ(headIdsOf(map, "event/e1/present/f3"), std::vector<std::string>{"a/000003"});
+}
+
+TEST(FactLog, VersionNamingAnIdNotYetHeldHidesThatEntryWhenItArrives) {
+  FactLog log("c");
+  log.merge(std::vector{entry("b/000002", key, false, {"b/000001"})});
+  log.merge(std::vector{entry("b/000001", key, true)});
+  EXPECT_EQ(headIdsOf(log.read(), key), std::vector<std::string>{"b/000002"});
+}
+
+TEST(FactLog, KeysFollowTheirFirstHeadInLogOrder) {
+  FactLog log("c");
+  log.merge(std::vector{
+      entry("a/000001", "event/e1/present/x", true),
+      entry("a/000002", "event/e1/present/y", true),
+      entry("a/000003", "event/e1/present/x", false, {"a/000001"}),  // x's first head is now after y
+      entry("a/000004", "event/e1/fencer/z", json::object()),
+  });
+  const auto map = log.read();
+  EXPECT_EQ(keysOf(map), (std::vector<std::string_view>{"event/e1/present/y", "event/e1/present/x",
+                                                        "event/e1/fencer/z"}));
+  const auto present = map.withPrefix("event/e1/present/");
+  ASSERT_EQ(present.size(), 2u);
+  EXPECT_EQ(present[0]->key, "event/e1/present/y");
+}
+
+TEST(FactLog, KeyWhoseVersionsAllReplaceEachOtherIsAbsent) {
+  FactLog log("c");
+  log.merge(std::vector{entry("a/000001", key, true, {"b/000001"}), entry("b/000001", key, false, {"a/000001"})});
+  const auto map = log.read();
+  EXPECT_FALSE(map.contains(key));
+  EXPECT_TRUE(map.empty());
+}
+
+TEST(FactLog, MapTakenBeforeLaterWritesStaysReadable) {
+  FactLog log("a");
+  log.write(key, true, at);
+  const auto before = log.read();
+  for (int i = 0; i < 5000; ++i) log.write("event/e1/present/f" + std::to_string(i), true, at);
+  EXPECT_EQ(*before.current(key), json(true));
+  EXPECT_EQ(before.size(), 1u);
+}
+
+TEST(FactLog, CopyIsIndependentOfItsOriginal) {
+  FactLog original("a");
+  original.write(key, true, at);
+  FactLog copy = original;
+  copy.write(key, false, at);
+  original.write("event/e1/present/f2", true, at);
+  EXPECT_EQ(copy.entries().size(), 2u);
+  EXPECT_EQ(headIdsOf(copy.read(), key), std::vector<std::string>{"a/000002"});
+  EXPECT_EQ(headIdsOf(original.read(), key), std::vector<std::string>{"a/000001"});
+}
+
+}  // namespace
+}  // namespace varnel::facts

@@ -1,0 +1,271 @@
+#include "host/serve/serve_server.h"
+
+#include <brotli/encode.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <future>
+#include <map>
+#include <thread>
+
+#include "host/serve/accept_encoding.h"
+#include "host/serve/secret.h"
+
+namespace varnel::serve {
+namespace {
+
+const std::string secret(64, 'a');
+
+std::vector<std::uint8_t> brotli(std::string_view text) {
+  std::vector<std::uint8_t> compressed(BrotliEncoderMaxCompressedSize(text.size()) + 16);
+  std::size_t size = compressed.size();
+  EXPECT_TRUE(BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, text.size(),
+                                    reinterpret_cast<const std::uint8_t*>(text.data()), &size, compressed.data()));
+  compressed.resize(size);
+  return compressed;
+}
+
+const std::string indexHtml =
+    R"(<!doctype html><html><head><meta name="varnel-secret" content="" /></head><body>Épée</body></html>)";
+const std::string appScript = "export const weapons = ['épée', 'foil', 'sabre'];\n";
+
+// A few files of our own, kept for as long as the server serves them.
+struct Files {
+  std::map<std::string, std::pair<std::string, std::vector<std::uint8_t>>, std::less<>> byPath{
+      {"/index.html", {"text/html; charset=utf-8", brotli(indexHtml)}},
+      {"/_app/immutable/app.js", {"text/javascript", brotli(appScript)}},
+      {"/_app/immutable/broken.js", {"text/javascript", {0x1b, 0xff, 0x00, 0x42}}},
+  };
+
+  bridge::PageLookup lookup() const {
+    return [this](std::string_view path) -> std::optional<bridge::PageFile> {
+      auto found = byPath.find(path == "/" ? "/index.html" : path);
+      if (found == byPath.end()) return std::nullopt;
+      return bridge::PageFile{found->second.first, found->second.second};
+    };
+  }
+};
+
+bridge::CommandTable machineCommands() {
+  bridge::CommandTable commands;
+  commands.add("cyrano_status", [](const nlohmann::json&) -> bridge::Outcome {
+    return bridge::Answer{{"port", 50100}, {"listening", true}, {"problem", nullptr}, {"addresses", nlohmann::json::array()}};
+  });
+  commands.add("cyrano_send",
+               [](const nlohmann::json&) -> bridge::Outcome { return bridge::Refusal{"No machine on that piste"}; });
+  commands.add("updater_install", [](const nlohmann::json&) -> bridge::Outcome { return bridge::Answer(nullptr); });
+  return commands;
+}
+
+class ServeMode : public testing::Test {
+ protected:
+  Files files;
+  bridge::Dispatcher dispatcher{machineCommands()};
+  ServeServer server = std::get<ServeServer>(ServeServer::start({0, files.lookup(), secret}, dispatcher));
+
+  httplib::Client client() const {
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_decompress(false);
+    client.set_read_timeout(30, 0);
+    return client;
+  }
+  httplib::Headers withSecret(httplib::Headers headers = {}) const {
+    headers.emplace("x-varnel-secret", secret);
+    return headers;
+  }
+};
+
+TEST_F(ServeMode, servesPageFilesWithTheSecretInjectedAndBrotliOnlyWhenAccepted) {
+  auto http = client();
+  const auto page = http.Get("/", {{"Accept-Encoding", "br, gzip"}});
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_EQ(page->body, injectSecret(indexHtml, secret));
+  EXPECT_NE(page->body.find(R"(content=")" + secret + R"(" />)"), std::string::npos);
+  EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_EQ(page->get_header_value("Cache-Control"), "no-store");
+  EXPECT_FALSE(page->has_header("Content-Encoding"));
+
+  const auto compressed = http.Get("/_app/immutable/app.js", {{"Accept-Encoding", "gzip, br;q=0.5"}});
+  ASSERT_TRUE(compressed);
+  EXPECT_EQ(compressed->get_header_value("Content-Encoding"), "br");
+  EXPECT_EQ(compressed->get_header_value("Content-Type"), "text/javascript");
+  EXPECT_EQ(bridge::decompressBrotli(std::span(reinterpret_cast<const std::uint8_t*>(compressed->body.data()),
+                                               compressed->body.size())),
+            appScript);
+
+  const auto plain = http.Get("/_app/immutable/app.js", {{"Accept-Encoding", "br;q=0, identity"}});
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(plain->has_header("Content-Encoding"));
+  EXPECT_EQ(plain->body, appScript);
+
+  EXPECT_EQ(http.Get("/missing.js")->status, 404);
+  EXPECT_EQ(http.Get("/_app/immutable/broken.js", {{"Accept-Encoding", "identity"}})->status, 500);
+}
+
+TEST_F(ServeMode, bridgeCallsAnswerRefuseAndGuardTheSecretAndTheHost) {
+  auto http = client();
+  const auto status = http.Post("/bridge/cyrano_status", withSecret(), "", "application/json");
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->status, 200);
+  EXPECT_EQ(status->get_header_value("Content-Type"), "application/json; charset=utf-8");
+  EXPECT_EQ(status->body, R"({"port":50100,"listening":true,"problem":null,"addresses":[]})");
+
+  const auto port = std::to_string(server.port());
+  struct Case {
+    std::string what;
+    std::string path;
+    httplib::Headers headers;
+    std::string body;
+    int status;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"a refusal", "/bridge/cyrano_send", withSecret(), R"({"piste":"Red","text":""})", 422,
+       "No machine on that piste"},
+      {"a command no page may call", "/bridge/updater_install", withSecret(), "{}", 422,
+       "Command not allowed: updater_install"},
+      {"an unknown command", "/bridge/format_disk", withSecret(), "{}", 422, "Command not allowed: format_disk"},
+      {"no secret", "/bridge/cyrano_status", {}, "{}", 403, "Wrong or missing secret"},
+      {"a wrong secret", "/bridge/cyrano_status", {{"x-varnel-secret", std::string(64, 'b')}}, "{}", 403,
+       "Wrong or missing secret"},
+      {"a short secret", "/bridge/cyrano_status", {{"x-varnel-secret", "a"}}, "{}", 403, "Wrong or missing secret"},
+      {"another host", "/bridge/cyrano_status", withSecret({{"Host", "attacker.example:" + port}}), "{}", 403,
+       "This address is not served here"},
+      {"another port", "/bridge/cyrano_status", withSecret({{"Host", "127.0.0.1:1"}}), "{}", 403,
+       "This address is not served here"},
+      {"bad JSON", "/bridge/cyrano_status", withSecret(), "{\"piste\":", 400, "The body must be one JSON object"},
+      {"JSON that is not an object", "/bridge/cyrano_status", withSecret(), "[1]", 400,
+       "The body must be one JSON object"},
+      {"localhost by name", "/bridge/cyrano_status", withSecret({{"Host", "localhost:" + port}}), "", 200,
+       R"({"port":50100,"listening":true,"problem":null,"addresses":[]})"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    const auto answer = http.Post(test.path, test.headers, test.body, "application/json");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, test.status);
+    EXPECT_EQ(answer->body, test.answer);
+    if (test.status != 200) {
+      EXPECT_EQ(answer->get_header_value("Content-Type"), "text/plain; charset=utf-8");
+    }
+  }
+  EXPECT_EQ(http.Get("/", {{"Host", "attacker.example:" + port}})->status, 403);
+}
+
+// Reads one event stream on its own thread until it holds `expected` or ends.
+class StreamReader {
+ public:
+  StreamReader(httplib::Client& http, httplib::Headers headers, std::string expected)
+      : thread_([this, &http, headers = std::move(headers), expected = std::move(expected)] {
+          auto result = http.Get(
+              "/bridge/events", headers,
+              [this](const httplib::Response& response) {
+                contentType_ = response.get_header_value("Content-Type");
+                status_ = response.status;
+                return true;
+              },
+              [&](const char* data, std::size_t length) {
+                text_.append(data, length);
+                if (!opened_ && text_.find(": open\n\n") != std::string::npos) {
+                  opened_ = true;
+                  open_.set_value();
+                }
+                return text_.find(expected) == std::string::npos;
+              });
+          if (!opened_) open_.set_value();
+          if (result && status_ == 0) status_ = result->status;
+        }) {}
+
+  void waitUntilOpen() { open_.get_future().wait(); }
+  std::string finish() {
+    thread_.join();
+    return text_;
+  }
+  int status() const { return status_; }
+  std::string contentType() const { return contentType_; }
+
+ private:
+  std::promise<void> open_;
+  bool opened_ = false;
+  std::string text_;
+  std::string contentType_;
+  int status_ = 0;
+  std::thread thread_;
+};
+
+TEST_F(ServeMode, hostEventsReachEveryOpenStream) {
+  const std::string cyrano = "event: cyrano\ndata: {\"piste\":\"3\",\"text\":\"|EFP1|INFO|3|\\u00c9p\\u00e9e\\u2028|\"}\n\n";
+  const std::string updating = "event: updating\ndata: 0.25\n\n";
+  auto first = client();
+  auto second = client();
+  StreamReader one(first, withSecret(), updating);
+  StreamReader two(second, withSecret(), updating);
+  one.waitUntilOpen();
+  two.waitUntilOpen();
+
+  auto emit = server.eventSink();
+  emit("cyrano", {{"piste", "3"}, {"text", "|EFP1|INFO|3|Épée\u2028|"}});
+  emit("updating", 0.25);
+
+  for (auto* reader : {&one, &two}) {
+    EXPECT_EQ(reader->finish(), ": open\n\n" + cyrano + updating);
+    EXPECT_EQ(reader->status(), 200);
+    EXPECT_EQ(reader->contentType(), "text/event-stream");
+  }
+
+  auto third = client();
+  const auto refused = third.Get("/bridge/events");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 403);
+}
+
+TEST_F(ServeMode, stopEndsOpenStreamsAndLaterEventsGoNowhere) {
+  auto http = client();
+  StreamReader reader(http, withSecret(), "never sent");
+  reader.waitUntilOpen();
+  auto emit = server.eventSink();
+
+  server.stop();  // would hang here while a stream held its worker
+  EXPECT_EQ(reader.finish(), ": open\n\n");
+  emit("cyrano", {{"piste", "3"}, {"text", "late"}});
+  EXPECT_FALSE(client().Get("/"));
+}
+
+TEST(ServeSecret, isFreshHexAndComparedWhole) {
+  const auto first = makeSecret();
+  const auto second = makeSecret();
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->size(), 64u);
+  EXPECT_EQ(first->find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_NE(*first, *second);
+  EXPECT_TRUE(sameSecret(*first, *first));
+  EXPECT_FALSE(sameSecret(*first, *second));
+  EXPECT_FALSE(sameSecret(first->substr(0, 63), *first));
+  EXPECT_FALSE(sameSecret("", *first));
+  EXPECT_EQ(injectSecret("<head></head>", "abc"), "<head></head>");
+  EXPECT_EQ(injectSecret(R"(<meta name="varnel-secret" content="">)", "abc"), R"(<meta name="varnel-secret" content="abc">)");
+}
+
+TEST(ServeAcceptEncoding, admitsBrotliUnlessWeightedZero) {
+  const std::pair<std::string_view, bool> headers[] = {
+      {"br", true},          {"gzip, deflate, br, zstd", true}, {"BR;q=0.8", true}, {" br ; q=1", true},
+      {"br;q=0", false},     {"br;q=0.000", false},              {"gzip", false},    {"", false},
+      {"brotli", false},     {"identity, *;q=0", false},
+  };
+  for (const auto& [header, accepted] : headers) {
+    SCOPED_TRACE(header);
+    EXPECT_EQ(acceptsBrotli(header), accepted);
+  }
+}
+
+TEST(ServeStart, aPortInUseIsReportedNotFatal) {
+  bridge::Dispatcher dispatcher{bridge::CommandTable{}};
+  Files files;
+  auto first = std::get<ServeServer>(ServeServer::start({0, files.lookup(), secret}, dispatcher));
+  auto second = ServeServer::start({first.port(), files.lookup(), secret}, dispatcher);
+  EXPECT_EQ(std::get<std::string>(second), "Could not listen on 127.0.0.1 port " + std::to_string(first.port()));
+}
+
+}  // namespace
+}  // namespace varnel::serve

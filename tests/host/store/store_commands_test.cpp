@@ -1,0 +1,143 @@
+#include "host/store/store_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "host/store/entry_database.h"
+#include "host/store/local_records.h"
+#include "tests/host/store/store_test_support.h"
+
+namespace varnel::store {
+namespace {
+
+using bridge::Answer;
+using bridge::CommandTable;
+using bridge::Refusal;
+using fixture::competitionId;
+using fixture::steppingRandom;
+using fixture::fixedClock;
+using fixture::must;
+using fixture::TemporaryDirectory;
+using nlohmann::json;
+
+class StoreCommandsTest : public ::testing::Test {
+ protected:
+  StoreCommandsTest() {
+    addStoreCommands(table, {.dataDir = directory.path(), .clock = fixedClock(), .random = steppingRandom(0x1a2b3c4d)});
+  }
+
+  Answer answer(std::string_view command, const json& args) {
+    auto outcome = table.call(command, args);
+    if (auto* refusal = std::get_if<Refusal>(&outcome)) ADD_FAILURE() << command << ": " << refusal->text;
+    return std::get<Answer>(outcome);
+  }
+
+  std::string refusal(std::string_view command, const json& args) {
+    auto outcome = table.call(command, args);
+    if (!bridge::refused(outcome)) return "answered " + std::get<Answer>(outcome).dump();
+    return std::get<Refusal>(outcome).text;
+  }
+
+  std::int64_t openStore() { return answer("store_open", {{"competition", competitionId}})["handle"]; }
+
+  TemporaryDirectory directory;
+  CommandTable table;
+};
+
+TEST_F(StoreCommandsTest, writesReadsAndClosesAStore) {
+  const auto opened = answer("store_open", {{"competition", competitionId}});
+  EXPECT_EQ(opened.dump(), R"({"handle":1,"device":"local.1a2b3c4d"})");
+  const auto handle = opened["handle"];
+
+  const json batch = {{{"key", "event/E/present/f1"}, {"value", true}},
+                      {{"key", "event/E/fencer/f1"}, {"value", {{"family", "Ng"}}}},
+                      {{"key", "event/F/present/f2"}, {"value", true}}};
+  EXPECT_EQ(answer("store_write", {{"handle", handle}, {"batch", batch}}).dump(),
+            R"({"undo":[{"key":"event/E/present/f1","value":null},{"key":"event/E/fencer/f1","value":null},)"
+            R"({"key":"event/F/present/f2","value":null}]})");
+  EXPECT_EQ(answer("store_write", {{"handle", handle},
+                                   {"batch", {{{"key", "event/E/present/f1"}, {"value", nullptr}}}}})
+                .dump(),
+            R"({"undo":[{"key":"event/E/present/f1","value":true}]})");
+
+  EXPECT_EQ(answer("store_facts", {{"handle", handle}}).dump(),
+            R"({"event/E/fencer/f1":{"family":"Ng"},"event/F/present/f2":true})");
+  EXPECT_EQ(answer("store_facts", {{"handle", handle}, {"prefix", "event/F/"}}).dump(), R"({"event/F/present/f2":true})");
+  EXPECT_EQ(answer("store_conflicts", {{"handle", handle}, {"event", "E"}}), Answer::array());
+
+  EXPECT_EQ(answer("store_close", {{"handle", handle}}), Answer::object());
+  EXPECT_EQ(refusal("store_facts", {{"handle", handle}}), "Unknown store");
+  // What was written is on disk for the next opening.
+  EXPECT_EQ(answer("store_facts", {{"handle", openStore()}}).size(), 2u);
+}
+
+TEST_F(StoreCommandsTest, listsTheConflictsOfOneEventWithTheirHeads) {
+  const auto first = openStore();
+  const auto second = openStore();
+  const json onFirst = {{{"key", "event/E/present/f1"}, {"value", true}}, {{"key", "event/G/present/f1"}, {"value", 1}}};
+  const json onSecond = {{{"key", "event/E/present/f1"}, {"value", false}}, {{"key", "event/G/present/f1"}, {"value", 2}}};
+  answer("store_write", {{"handle", first}, {"batch", onFirst}});
+  answer("store_write", {{"handle", second}, {"batch", onSecond}});
+
+  const auto third = openStore();
+  const auto conflicts = answer("store_conflicts", {{"handle", third}, {"event", "E"}});
+  EXPECT_EQ(conflicts.dump(),
+            R"([{"key":"event/E/present/f1","heads":[)"
+            R"({"id":"local.1a2b3c4d/000001","key":"event/E/present/f1","value":true,"replaces":[],"at":"2025-03-01T09:30:00.250Z"},)"
+            R"({"id":"local.1a2b3c4f/000001","key":"event/E/present/f1","value":false,"replaces":[],"at":"2025-03-01T09:30:00.250Z"}]}])");
+  EXPECT_EQ(answer("store_facts", {{"handle", third}, {"prefix", "event/E/"}}).dump(), R"({"event/E/present/f1":true})");
+}
+
+TEST_F(StoreCommandsTest, namesTheDeviceAfterTheSignedInAccount) {
+  auto records = must(LocalRecords::open(directory.path()));
+  must(records.write(localKeys::account, R"({"id": "acct-42", "name": "Ana"})"));
+  EXPECT_EQ(answer("store_open", {{"competition", competitionId}})["device"], "acct-42.1a2b3c4d");
+}
+
+TEST_F(StoreCommandsTest, refusesWithOnePlainText) {
+  const auto handle = openStore();
+  const json goodBatch = json::array({{{"key", "k"}, {"value", 1}}});
+  struct Case {
+    std::string_view command;
+    json args;
+    std::string_view refusal;
+  };
+  const Case cases[] = {
+      {"store_open", {{"competition", "../x"}}, "Not a competition id"},
+      {"store_open", {{"competition", "0B5E8F2C-1D2A-4C3B-9E4F-5A6B7C8D9E0F"}}, "Not a competition id"},
+      {"store_open", {{"competition", ""}}, "Not a competition id"},
+      {"store_open", json::object(), "Malformed arguments for store_open"},
+      {"store_open", {{"competition", 7}}, "Malformed arguments for store_open"},
+      {"store_open", json::array(), "Malformed arguments for store_open"},
+      {"store_open", {{"competition", competitionId}, {"account", "x"}}, "Malformed arguments for store_open"},
+      {"store_write", {{"handle", 99}, {"batch", goodBatch}}, "Unknown store"},
+      {"store_write", {{"handle", "1"}, {"batch", goodBatch}}, "Malformed arguments for store_write"},
+      {"store_write", {{"handle", 1.5}, {"batch", goodBatch}}, "Malformed arguments for store_write"},
+      {"store_write", {{"handle", handle}}, "Malformed arguments for store_write"},
+      {"store_write", {{"handle", handle}, {"batch", {{{"key", "k"}}}}}, "Malformed arguments for store_write"},
+      {"store_write", {{"handle", handle}, {"batch", {{{"key", 1}, {"value", 1}}}}}, "Malformed arguments for store_write"},
+      {"store_write", {{"handle", handle}, {"batch", {{{"key", "k"}, {"value", 1}, {"at", "x"}}}}},
+       "Malformed arguments for store_write"},
+      {"store_write", {{"handle", handle}, {"batch", {"k", 1}}}, "Malformed arguments for store_write"},
+      {"store_facts", {{"handle", handle}, {"prefix", 3}}, "Malformed arguments for store_facts"},
+      {"store_conflicts", {{"handle", handle}}, "Malformed arguments for store_conflicts"},
+      {"store_conflicts", {{"handle", 99}, {"event", "E"}}, "Unknown store"},
+      {"store_close", {{"handle", 99}}, "Unknown store"},
+      {"store_close", nullptr, "Malformed arguments for store_close"},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(refusal(test.command, test.args), test.refusal) << test.command << " " << test.args.dump();
+  }
+  // None of the refused writes reached the log.
+  EXPECT_EQ(answer("store_facts", {{"handle", handle}}), Answer::object());
+}
+
+TEST_F(StoreCommandsTest, refusesAWriteTheDiskDidNotTakeWithSqlitesMessage) {
+  const auto handle = openStore();
+  auto connection = must(Connection::open(entryDatabaseFile(directory.path(), competitionId), Durability::Full));
+  must(connection.execute(
+      "CREATE TRIGGER refuse_all BEFORE INSERT ON entries BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+  EXPECT_EQ(refusal("store_write", {{"handle", handle}, {"batch", {{{"key", "k"}, {"value", 1}}}}}), "disk I/O error");
+}
+
+}  // namespace
+}  // namespace varnel::store
