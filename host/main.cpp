@@ -9,6 +9,7 @@
 #include "host/embedded_pages.h"
 #include "host/machines/machines.h"
 #include "host/page_commands.h"
+#include "host/sync/domain_link.h"
 #include "host/serve_mode.h"
 #include "host/settings/options.h"
 #include "host/shell/gtk_shell.h"
@@ -31,7 +32,9 @@ int runWindows(const settings::Settings& chosen) {
   auto listener = machines::openListener();
 
   // 2. The page commands, run one at a time on the domain thread.
-  bridge::Dispatcher dispatcher(pageCommands(listener, chosen));
+  auto syncLink = std::make_shared<sync::DomainLink>();
+  bridge::Dispatcher dispatcher(pageCommands(listener, chosen, syncLink));
+  auto syncOnDomain = syncLink->attach(dispatcher);
 
   // 3. The shell and its windows: the main window hidden, the splash window shown.
   auto opened = shell::openGtkShell(
@@ -41,6 +44,7 @@ int runWindows(const settings::Settings& chosen) {
     return 1;
   }
   auto& desktop = *std::get<std::unique_ptr<shell::Shell>>(opened);
+  auto syncToPages = syncLink->attach(desktop.eventSink());
 
   // 4. The set-up step: the update task, then the receive thread; neither is waited for.
   auto starting = update::startTask(desktop);

@@ -1,16 +1,43 @@
 #include "host/page_commands.h"
 
 #include "host/bridge/open_url.h"
+#include "host/net/service_commands.h"
+#include "host/net/service_transports.h"
 #include "host/shell/system_opener.h"
-#include "host/store/store_commands.h"
+#include "host/sync/log_transport.h"
+#include "host/sync/sync_commands.h"
+#include "host/sync/upload_local_data.h"
 
 namespace varnel {
+namespace {
 
-bridge::CommandTable pageCommands(const machines::Listener& listener, const settings::Settings& settings) {
+// Competitions and venues made on the device before anyone signed in go to the account that just
+// signed in; the pages then read their lists again. Runs on the domain thread, like the sign-in
+// command that calls it, with the client's time-outs bounding the wait.
+void uploadAtSignIn(const net::ServiceContext& online, std::string_view accountId, sync::DomainLink& link) {
+  const auto local = sync::hasLocalData(online.dataDir, online.random);
+  if (store::failed(local) || !std::get<bool>(local)) return;
+  sync::uploadLocalData(online.dataDir, accountId, net::uploadPoster(online), online.random);
+  link.emit("varnel-changed", nlohmann::ordered_json::object());
+}
+
+}  // namespace
+
+bridge::CommandTable pageCommands(const machines::Listener& listener, const settings::Settings& settings,
+                                  const std::shared_ptr<sync::DomainLink>& link) {
   bridge::CommandTable commands;
   machines::addMachineCommands(commands, listener);
   bridge::addOpenUrlCommand(commands, &shell::openWithSystem);
-  store::addStoreCommands(commands, {.dataDir = settings.dataDirectory});
+
+  const net::ServiceContext online{.dataDir = settings.dataDirectory, .base = settings.serviceBase};
+  // The store commands come with their exchanges: each open store syncs on its own.
+  sync::addSyncCommands(commands, {.dataDir = settings.dataDirectory},
+                        {.transports = sync::deviceOrOnline(settings.dataDirectory, net::logTransports(online))}, link);
+  net::addServiceCommands(
+      commands, {.dataDir = settings.dataDirectory,
+                 .base = settings.serviceBase,
+                 .eventSink = [link](std::string_view event, const nlohmann::ordered_json& payload) { link->emit(event, payload); },
+                 .signedIn = [link, online](std::string_view accountId) { uploadAtSignIn(online, accountId, *link); }});
   return commands;
 }
 

@@ -6,6 +6,7 @@
 #include "host/embedded_pages.h"
 #include "host/machines/machines.h"
 #include "host/page_commands.h"
+#include "host/sync/domain_link.h"
 #include "host/serve/secret.h"
 #include "host/serve/serve_server.h"
 #include "host/serve/stop_signals.h"
@@ -16,7 +17,9 @@ int runServeMode(const settings::Settings& settings) {
   serve::blockStopSignals();
 
   auto listener = machines::openListener();
-  bridge::Dispatcher dispatcher(pageCommands(listener, settings));
+  auto syncLink = std::make_shared<sync::DomainLink>();
+  bridge::Dispatcher dispatcher(pageCommands(listener, settings, syncLink));
+  auto syncOnDomain = syncLink->attach(dispatcher);
 
   const auto secret = serve::makeSecret();
   if (!secret) {
@@ -29,6 +32,7 @@ int runServeMode(const settings::Settings& settings) {
     return 1;
   }
   auto& server = std::get<serve::ServeServer>(started);
+  auto syncToPages = syncLink->attach(server.eventSink());
   if (listener.machines) machines::startReceiving(listener.machines, server.eventSink());
 
   std::cout << "Varnel is serving on http://127.0.0.1:" << server.port()

@@ -13,8 +13,16 @@ using namespace std::string_view_literals;
 // until it is, the pages cannot reach it.
 constexpr std::array mainWindowCommands{
     "app_open_url"sv,
+    "app_set_language"sv,
     "cyrano_send"sv,
     "cyrano_status"sv,
+    "service_account"sv,
+    "service_read"sv,
+    "service_set_name"sv,
+    "service_sign_in"sv,
+    "service_sign_in_code"sv,
+    "service_sign_out"sv,
+    "service_submit"sv,
     "store_close"sv,
     "store_conflicts"sv,
     "store_facts"sv,

@@ -1,0 +1,39 @@
+#pragma once
+// The two messages of the log exchange with the service: the request this device sends to
+// /competitions/{id}/log and the answer that comes back.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/facts/log_entry.h"
+
+namespace varnel::sync {
+
+struct LogRequest {
+  // The service's position in the competition's log, exactly as it last gave it (0 at first).
+  nlohmann::json after = 0;
+  // Own versions not sent yet, in log order.
+  std::vector<facts::LogEntry> entries;
+
+  // {"after": ..., "entries": [entry...]}
+  nlohmann::ordered_json toJson() const;
+};
+
+struct LogAnswer {
+  std::vector<facts::LogEntry> entries;  // versions after the cursor, from any device
+  nlohmann::json next;                   // the new cursor, a number
+  std::vector<std::string> refused;      // ids of sent versions the service did not take
+  // The ids of the events the competition still has; nothing when the answer gave none.
+  std::optional<std::vector<std::string>> events;
+};
+
+// Reads the service's answer. Nothing unless it is an object with a list `entries` and a number
+// `next`: without those the cursor could not move safely. An element of `entries` that is not a
+// log entry is skipped rather than failing the answer, so one damaged version cannot stop every
+// later exchange; `refused` and `events` keep their texts, and one that is not a list is absent.
+std::optional<LogAnswer> readLogAnswer(const nlohmann::json& body);
+
+}  // namespace varnel::sync

@@ -1,0 +1,174 @@
+#include "core/sync/exchange_state.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace varnel::sync {
+namespace {
+
+using namespace std::chrono_literals;
+using facts::FactLog;
+using facts::LogEntry;
+using nlohmann::json;
+
+const Instant start = Instant{} + 1h;
+constexpr const char* at = "2025-03-01T09:30:00.000Z";
+
+std::vector<std::string> idsOf(const std::vector<LogEntry>& entries) {
+  std::vector<std::string> ids;
+  for (const auto& entry : entries) ids.push_back(entry.id);
+  return ids;
+}
+
+LogRequest requestNow(const ExchangeState& state, const FactLog& log, Instant now = start) {
+  auto request = state.request(log, now);
+  EXPECT_TRUE(std::holds_alternative<LogRequest>(request));
+  return std::get<LogRequest>(request);
+}
+
+TEST(Backoff, waitsDoubleAfterEachFailureUpToAMinuteAndASuccessEndsTheWait) {
+  FactLog log("local.aaaaaaaa");
+  ExchangeState state("local");
+  EXPECT_EQ(state.backOff().current(), 1500ms);
+
+  // Each attempt is made as soon as the wait allows, and fails.
+  Instant now = start;
+  std::vector<long> waits;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    requestNow(state, log, now);
+    state.failed({"The log answered 502"}, now);
+    waits.push_back(std::chrono::duration_cast<std::chrono::seconds>(state.backOff().retryAt() - now).count());
+    now = state.backOff().retryAt();
+  }
+  EXPECT_EQ(waits, (std::vector<long>{3, 6, 12, 24, 48, 60, 60, 60}));
+
+  // A success puts it back to rest: the next failure waits 3 s again.
+  state.succeeded(requestNow(state, log, now), LogAnswer{{}, 0, {}, {}});
+  EXPECT_EQ(state.backOff().current(), 1500ms);
+  EXPECT_FALSE(state.backOff().waiting(now));
+  state.failed({"No connection"}, now);
+  EXPECT_EQ(state.backOff().retryAt() - now, 3s);
+}
+
+TEST(Backoff, anAttemptInsideTheWaitFailsAtOnceWithoutARequestAndLeavesTheWaitAlone) {
+  FactLog log("local.aaaaaaaa");
+  ExchangeState state("local");
+  Instant now = start;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    state.failed({"No connection"}, now);
+    now = state.backOff().retryAt();
+  }
+  // Three failures in a row: a wait of 12 s.
+  now -= 12s;
+  const auto retryAt = state.backOff().retryAt();
+  EXPECT_EQ(retryAt - now, 12s);
+
+  auto refused = state.request(log, now + 11s);
+  ASSERT_TRUE(std::holds_alternative<SyncFailure>(refused));
+  EXPECT_EQ(std::get<SyncFailure>(refused).text, "Waiting to retry the log");
+  // A failure reported during the wait (an answer that arrives late) does not lengthen it.
+  state.failed({"No connection"}, now + 11s);
+  EXPECT_EQ(state.backOff().retryAt(), retryAt);
+  EXPECT_TRUE(std::holds_alternative<LogRequest>(state.request(log, retryAt)));
+}
+
+TEST(Exchange, sendsOwnUnsentVersionsInLogOrderAndAWriteDuringTheExchangeGoesNextTime) {
+  FactLog log("acct.aaaaaaaa");
+  log.write("event/E/present/f1", true, at);
+  log.merge(std::vector<LogEntry>{{"other.bbbbbbbb/000001", "event/E/present/f2", true, {}, at},
+                                  {"acct.cccccccc/000004", "event/E/present/f3", true, {}, at}});
+  log.write("event/E/present/f4", true, at);
+  ExchangeState state = ExchangeState::forDevice(log.device());
+  EXPECT_EQ(state.ownPrefix(), "acct.");
+  EXPECT_EQ(state.waiting(log), 3u);
+
+  const auto first = requestNow(state, log);
+  // Another device of the same account counts as own: the service may not have it yet.
+  EXPECT_EQ(idsOf(first.entries),
+            (std::vector<std::string>{"acct.aaaaaaaa/000001", "acct.cccccccc/000004", "acct.aaaaaaaa/000002"}));
+  EXPECT_EQ(first.toJson()["after"], 0);
+
+  log.write("event/E/present/f5", true, at);  // while the request is on its way
+  state.succeeded(first, LogAnswer{{}, 17, {}, {}});
+  EXPECT_EQ(state.waiting(log), 1u);
+
+  const auto second = requestNow(state, log);
+  EXPECT_EQ(idsOf(second.entries), (std::vector<std::string>{"acct.aaaaaaaa/000003"}));
+  EXPECT_EQ(second.toJson()["after"], 17);
+
+  // A failed exchange sends the same versions again next time.
+  state.failed({"No connection"}, start);
+  EXPECT_EQ(idsOf(requestNow(state, log, start + 1h).entries), idsOf(second.entries));
+}
+
+TEST(Exchange, ownVersionsTheServiceSendsBackAreNotWaitingToBeSent) {
+  FactLog log("acct.aaaaaaaa");
+  ExchangeState state("acct");
+  const std::vector<LogEntry> fromService{{"acct.dddddddd/000001", "event/E/present/f1", true, {}, at},
+                                          {"other.eeeeeeee/000001", "event/E/present/f2", true, {}, at}};
+  log.merge(fromService);
+  state.succeeded(requestNow(state, log), LogAnswer{fromService, 2, {}, {}});
+  EXPECT_EQ(state.waiting(log), 0u);
+  EXPECT_TRUE(requestNow(state, log).entries.empty());
+}
+
+TEST(Exchange, refusedVersionsAreNotSentAgainAndCountOnlyWhileTheyAreCurrent) {
+  FactLog log("local.aaaaaaaa");
+  ExchangeState state("local");
+  const auto refusedEntry = log.write("event/E/present/f1", true, at);
+  log.write("event/E/present/f2", true, at);
+  state.succeeded(requestNow(state, log), LogAnswer{{}, 2, {refusedEntry.id, "local.zzzzzzzz/000009"}, {}});
+
+  EXPECT_EQ(state.refused(log.read()), 1u);
+  EXPECT_TRUE(requestNow(state, log).entries.empty());
+  EXPECT_EQ(state.waiting(log), 0u);
+
+  log.write("event/E/present/f1", false, at);  // re-entered: the refused version is no head now
+  EXPECT_EQ(state.refused(log.read()), 0u);
+}
+
+TEST(Exchange, eventsFollowTheLastAnswerThatGaveThem) {
+  FactLog log("local.aaaaaaaa");
+  ExchangeState state("local");
+  EXPECT_FALSE(state.events());
+  state.succeeded(requestNow(state, log), *readLogAnswer(json::parse(R"({"entries":[],"next":0,"events":["E1"]})")));
+  EXPECT_EQ(state.events(), (std::vector<std::string>{"E1"}));
+  state.succeeded(requestNow(state, log), *readLogAnswer(json::parse(R"({"entries":[],"next":0})")));
+  EXPECT_FALSE(state.events());
+}
+
+TEST(Exchange, readsAnswersThatCarryEntriesAndACursorAndSkipsWhatItCannotRead) {
+  struct Case {
+    const char* body;
+    bool readable;
+  };
+  const Case cases[] = {
+      {R"({"entries":[],"next":3})", true},
+      {R"({"entries":[],"next":3.5,"refused":"x","events":null})", true},
+      {R"({"next":3})", false},
+      {R"({"entries":{},"next":3})", false},
+      {R"({"entries":[],"next":"3"})", false},
+      {R"([])", false},
+      {R"("entries")", false},
+  };
+  for (const auto& [body, readable] : cases) {
+    EXPECT_EQ(readLogAnswer(json::parse(body)).has_value(), readable) << body;
+  }
+
+  const auto answer = readLogAnswer(json::parse(R"({
+    "entries": [{"id": "x.1/000001", "key": "event/E/present/f1", "value": true, "replaces": [], "at": ""},
+                {"id": "", "key": "event/E/present/f2", "value": true},
+                7],
+    "next": 12, "refused": ["a", 3, "b"], "events": ["E1", null]})"));
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(idsOf(answer->entries), (std::vector<std::string>{"x.1/000001"}));
+  EXPECT_EQ(answer->next, 12);
+  EXPECT_EQ(answer->refused, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(answer->events, (std::vector<std::string>{"E1"}));
+}
+
+}  // namespace
+}  // namespace varnel::sync
