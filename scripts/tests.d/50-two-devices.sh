@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Two laptops and the online service, all real programs on loopback: both sign in as one account
+# and work on one competition; edits made while the service is down meet as one conflict on both
+# once it is back, and a choice made on one settles it on both.
+set -euo pipefail
+build=${1:-build}
+bin="$build/bin"
+work=$(mktemp -d)
+pids=()
+
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "two devices: $*"; exit 1; }
+
+wait_for_line() {  # FILE PATTERN
+  for _ in $(seq 100); do
+    grep -q "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "no line matching '$2' in $1: $(cat "$1")"
+}
+
+start_service() {  # PORT
+  "$bin/varnel-service" --port "$1" --data-dir "$work/service" >> "$work/service.out" 2>&1 &
+  service_pid=$!
+  pids+=("$service_pid")
+}
+
+start_service 0
+wait_for_line "$work/service.out" 'listening on http://127.0.0.1:'
+service=$(grep -o 'http://127.0.0.1:[0-9]*' "$work/service.out" | head -n 1)
+service_port=${service##*:}
+
+declare -A address secret
+for laptop in one two; do
+  "$bin/varnel" --serve --port 0 --data-dir "$work/$laptop" --service "$service" > "$work/$laptop.out" 2> "$work/$laptop.err" &
+  pids+=("$!")
+  wait_for_line "$work/$laptop.out" 'http://127.0.0.1:'
+  address[$laptop]=$(grep -o 'http://127.0.0.1:[0-9]*/' "$work/$laptop.out" | head -n 1)
+  secret[$laptop]=$(curl -s "${address[$laptop]}" | grep -o 'name="varnel-secret" content="[0-9a-f]*"' | grep -o '[0-9a-f]\{16,\}')
+done
+
+call() {  # LAPTOP COMMAND JSON → the answer on stdout; a refusal fails the test
+  local status
+  status=$(curl -s -o "$work/answer" -w '%{http_code}' -X POST -H "x-varnel-secret: ${secret[$1]}" \
+    -H 'content-type: application/json' --data "$3" "${address[$1]}bridge/$2")
+  [[ "$status" == 200 ]] || fail "$1 $2 answered $status: $(cat "$work/answer")"
+  cat "$work/answer"
+}
+
+sign_in() {  # LAPTOP
+  call "$1" service_sign_in '{"email":"organiser@example.com"}' > /dev/null
+  local code
+  code=$(grep -o 'sign-in code for organiser@example.com: [0-9]*' "$work/service.out" | tail -n 1 | grep -o '[0-9]*$')
+  call "$1" service_sign_in_code "{\"email\":\"organiser@example.com\",\"code\":\"$code\"}" > /dev/null
+}
+
+# Settled means nothing waits to be sent, and no exchange failed since.
+sync_until_settled() {  # LAPTOP HANDLE
+  for _ in $(seq 150); do
+    status=$(curl -s -X POST -H "x-varnel-secret: ${secret[$1]}" -H 'content-type: application/json' \
+      --data "{\"handle\":$2}" "${address[$1]}bridge/store_sync" || true)
+    [[ "$status" == *'"waiting":0'* && "$status" == *'"problem":null'* ]] && return 0
+    sleep 0.2
+  done
+  fail "$1 did not settle its exchange: $status"
+}
+
+sign_in one
+sign_in two
+competition=$(call one service_submit \
+  '{"path":"/competitions","fields":{"name":"Winter Open","venue":"","country":"GBR","starts":"2099-01-09","days":"1"}}' \
+  | grep -o '[0-9a-f-]\{36\}' | head -n 1)
+[[ -n "$competition" ]] || fail "no competition was made"
+event=5d2c6a3e-0b1f-4c7e-9a55-2f0e8d6b7c41
+key="event/$event/present/a1b2c3d4"
+
+one=$(call one store_open "{\"competition\":\"$competition\"}" | grep -o '"handle":[0-9]*' | grep -o '[0-9]*$')
+two=$(call two store_open "{\"competition\":\"$competition\"}" | grep -o '"handle":[0-9]*' | grep -o '[0-9]*$')
+call one store_write "{\"handle\":$one,\"batch\":[{\"key\":\"$key\",\"value\":false}]}" > /dev/null
+sync_until_settled one "$one"
+sync_until_settled two "$two"
+[[ $(call two store_facts "{\"handle\":$two}") == *"\"$key\":false"* ]] || fail "laptop two did not receive laptop one's fact"
+
+# The service goes away; both laptops change the same fact.
+kill "$service_pid"; wait "$service_pid" 2>/dev/null || true
+call one store_write "{\"handle\":$one,\"batch\":[{\"key\":\"$key\",\"value\":true}]}" > /dev/null
+call two store_write "{\"handle\":$two,\"batch\":[{\"key\":\"$key\",\"value\":null}]}" > /dev/null
+sleep 1
+
+start_service "$service_port"
+wait_for_line "$work/service.out" "listening on http://127.0.0.1:$service_port"
+for round in 1 2; do
+  sync_until_settled one "$one"
+  sync_until_settled two "$two"
+done
+for laptop in one two; do
+  handle=$([[ $laptop == one ]] && echo "$one" || echo "$two")
+  conflicts=$(call "$laptop" store_conflicts "{\"handle\":$handle,\"event\":\"$event\"}")
+  heads=$(grep -o '"id":' <<< "$conflicts" | wc -l)
+  [[ "$heads" -eq 2 ]] || fail "laptop $laptop should show one conflict with two heads: $conflicts"
+done
+
+# The organiser chooses on laptop two; after their exchanges neither laptop shows the conflict.
+call two store_write "{\"handle\":$two,\"batch\":[{\"key\":\"$key\",\"value\":true}]}" > /dev/null
+for round in 1 2; do
+  sync_until_settled two "$two"
+  sync_until_settled one "$one"
+done
+for laptop in one two; do
+  handle=$([[ $laptop == one ]] && echo "$one" || echo "$two")
+  [[ $(call "$laptop" store_conflicts "{\"handle\":$handle,\"event\":\"$event\"}") == "[]" ]] \
+    || fail "laptop $laptop still shows the conflict"
+  [[ $(call "$laptop" store_facts "{\"handle\":$handle}") == *"\"$key\":true"* ]] || fail "laptop $laptop lost the choice"
+done
+echo "two devices: one account on two laptops met one conflict while apart and settled it on both"
