@@ -10,6 +10,14 @@ if(NOT EXISTS ${WEB}/node_modules)
   endif()
 endif()
 
+# web/tsconfig.json extends the generated .svelte-kit/tsconfig.json, which a fresh clone lacks and
+# the build below writes elsewhere (its own work folder per build tree): make it first.
+execute_process(COMMAND ${NPM} exec --no -- svelte-kit sync
+  WORKING_DIRECTORY ${WEB} RESULT_VARIABLE synced OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT synced EQUAL 0)
+  message(FATAL_ERROR "svelte-kit sync failed in ${WEB}:\n${output}")
+endif()
+
 file(REMOVE_RECURSE ${PAGES})
 set(ENV{VARNEL_PAGES_DIR} ${PAGES})
 set(ENV{VARNEL_KIT_DIR} ${KIT})
