@@ -1,6 +1,7 @@
 #include "core/sync/local_upload.h"
 
-#include <chrono>
+#include "core/service/competition_details.h"
+
 
 namespace varnel::sync {
 namespace {
@@ -41,23 +42,6 @@ bool succeeded(PostStatus status) { return status && *status >= 200 && *status <
 
 bool listHasElements(const ordered_json& list) { return list.is_array() && !list.empty(); }
 
-std::optional<std::chrono::sys_days> readDate(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  int parts[3] = {0, 0, 0};
-  const std::size_t starts[3] = {0, 5, 8};
-  const std::size_t lengths[3] = {4, 2, 2};
-  for (int part = 0; part < 3; ++part) {
-    for (std::size_t place = starts[part]; place < starts[part] + lengths[part]; ++place) {
-      if (text[place] < '0' || text[place] > '9') return std::nullopt;
-      parts[part] = parts[part] * 10 + (text[place] - '0');
-    }
-  }
-  const std::chrono::year_month_day date{std::chrono::year(parts[0]), std::chrono::month(static_cast<unsigned>(parts[1])),
-                                         std::chrono::day(static_cast<unsigned>(parts[2]))};
-  if (!date.ok()) return std::nullopt;
-  return std::chrono::sys_days(date);
-}
-
 }  // namespace
 
 bool hasLocalData(const ordered_json& competitions, const ordered_json& venues) {
@@ -84,7 +68,7 @@ FormPost competitionUpload(const ordered_json& competition, const std::vector<st
            {"venue", textOf(competition, "venue")},
            {"starts", textOf(competition, "starts")},
            {"country", textOf(competition, "country")},
-           {"days", competitionDays(textOf(competition, "starts"), textOf(competition, "ends"))},
+           {"days", service::competitionDays(textOf(competition, "starts"), textOf(competition, "ends"))},
            {"events", jsonTextOf(competition, "events")},
            {"pistes", lines(pistes)}}};
 }
@@ -94,12 +78,5 @@ AfterUpload afterCompetitionUpload(PostStatus status) {
 }
 
 PrefixRename accountRename(std::string_view accountId) { return {"local.", std::string(accountId) + "."}; }
-
-std::string competitionDays(std::string_view starts, std::string_view ends) {
-  const auto first = readDate(starts);
-  const auto last = readDate(ends);
-  if (!first || !last) return "1";
-  return std::to_string((*last - *first).count() + 1);
-}
 
 }  // namespace varnel::sync

@@ -53,9 +53,5 @@ struct PrefixRename {
 };
 PrefixRename accountRename(std::string_view accountId);
 
-// The number of days from `starts` to `ends`, both counted, as text: competitionDays("2025-03-01",
-// "2025-03-02") == "2". Dates that do not read give "1", which is what the service makes of a
-// `days` that is not a number.
-std::string competitionDays(std::string_view starts, std::string_view ends);
 
 }  // namespace varnel::sync

@@ -1,9 +1,13 @@
 #include "core/sync/local_upload.h"
 
+#include "core/service/competition_details.h"
+
 #include <gtest/gtest.h>
 
 namespace varnel::sync {
 namespace {
+
+using service::competitionDays;
 
 using nlohmann::ordered_json;
 
