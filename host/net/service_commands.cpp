@@ -159,7 +159,10 @@ void addServiceCommands(bridge::CommandTable& table, ServiceSettings settings) {
   table.add("service_account", [shared](const json&) -> Outcome {
     return withClient(*shared, [&](ServiceClient& client) -> Outcome {
       auto state = accountState(client);
-      return Answer{{"account", std::move(state.account)}, {"paidEntries", state.paidEntries}};
+      const auto& base = client.context().base;
+      return Answer{{"account", std::move(state.account)},
+                    {"paidEntries", state.paidEntries},
+                    {"base", base ? Answer(*base) : Answer()}};
     });
   });
 }

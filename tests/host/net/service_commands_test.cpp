@@ -15,6 +15,10 @@ using nlohmann::ordered_json;
 using testing::ScratchFolder;
 using testing::StandInService;
 
+Answer signedOut(const std::string& base) {
+  return Answer{{"account", nullptr}, {"paidEntries", false}, {"base", base}};
+}
+
 // The command table of one device, remembering every answer and every event it gave the pages.
 struct Device {
   Device(const std::filesystem::path& dataDir, std::optional<std::string> base) {
@@ -62,7 +66,7 @@ TEST(SignIn, theCodeFlowStoresTheTokenAndNoPageEverSeesIt) {
   service.answer("GET /me", {200, R"({"account":{"id":"acc-1"},"paidEntries":true})"});
   service.answer("POST /sign-out", {500, "{}"});
 
-  EXPECT_EQ(device.answer("service_account"), Answer::parse(R"({"account":null,"paidEntries":false})"));
+  EXPECT_EQ(device.answer("service_account"), signedOut(service.base()));
   EXPECT_EQ(device.answer("service_sign_in", {{"email", "ana@example.org"}}), Answer::parse(R"({"sent":true})"));
   EXPECT_EQ(device.answer("service_sign_in_code", {{"email", "ana@example.org"}, {"code", "123456"}}),
             Answer::parse(R"({"account":{"id":"acc-1","name":"","email":"ana@example.org"},"needsName":true})"));
@@ -72,8 +76,10 @@ TEST(SignIn, theCodeFlowStoresTheTokenAndNoPageEverSeesIt) {
 
   EXPECT_EQ(device.answer("service_set_name", {{"name", "Ana Núñez"}}),
             Answer::parse(R"({"account":{"id":"acc-1","name":"Ana Núñez","email":"ana@example.org"}})"));
-  EXPECT_EQ(device.answer("service_account"),
-            Answer::parse(R"({"account":{"id":"acc-1","name":"Ana Núñez","email":"ana@example.org"},"paidEntries":true})"));
+  const Answer named{{"account", Answer::parse(R"({"id":"acc-1","name":"Ana Núñez","email":"ana@example.org"})")},
+                     {"paidEntries", true},
+                     {"base", service.base()}};
+  EXPECT_EQ(device.answer("service_account"), named);
 
   const auto seen = service.seen();
   ASSERT_EQ(seen.size(), 4u);
@@ -88,7 +94,7 @@ TEST(SignIn, theCodeFlowStoresTheTokenAndNoPageEverSeesIt) {
   EXPECT_EQ(service.seen().back().authorization, std::string("Bearer ") + testing::secretToken);
   EXPECT_EQ(records.read(store::localKeys::token), std::nullopt);
   EXPECT_EQ(records.read(store::localKeys::account), std::nullopt);
-  EXPECT_EQ(device.answer("service_account"), Answer::parse(R"({"account":null,"paidEntries":false})"));
+  EXPECT_EQ(device.answer("service_account"), signedOut(service.base()));
 
   EXPECT_EQ(device.pageSaw.find(testing::secretToken), std::string::npos) << device.pageSaw;
   EXPECT_EQ(device.pageSaw.find("secret"), std::string::npos) << device.pageSaw;

@@ -16,9 +16,79 @@ export interface CyranoStatus {
   addresses: NetworkAddress[];
 }
 
+// The signed-in account as the pages may see it; the token never leaves the host.
+export interface Account {
+  id: string;
+  name?: string;
+  email?: string;
+  [field: string]: unknown;
+}
+
+// A form's fields as texts, sent to the service (or the device's own service) as one POST.
+export type FormFields = Record<string, string>;
+
+// One fact as the pages write it; a null value removes the fact.
+export interface FactPair {
+  key: string;
+  value: unknown;
+}
+
+// A competition log entry as the store keeps it.
+export interface LogEntry {
+  id: string;
+  key: string;
+  value: unknown;
+  [field: string]: unknown;
+}
+
+export interface SyncStatus {
+  waiting: number;
+  refused: number;
+  events: string[] | null;
+  problem: string | null;
+  running: boolean;
+}
+
 export interface Commands {
   cyrano_status: { args: Record<string, never>; answer: CyranoStatus };
   cyrano_send: { args: { piste: string; text: string }; answer: null };
+
+  // Opens a web, mail or phone address in the system's browser or mail program.
+  app_open_url: { args: { url: string }; answer: Record<string, never> };
+  // Sets the language of the device's own answers; answers the language taken (one of the twelve).
+  app_set_language: { args: { language: string }; answer: { language: string } };
+
+  // A GET of a service path answered as JSON (from the device while nobody is signed in); refused
+  // with "This device answered {status}", "Varnel answered {status}" or the network's failure.
+  service_read: { args: { path: string }; answer: unknown };
+  // A form POST; `extra` fields replace fields of the same name. `ok` is whether the status was a
+  // success; `answer` holds the `problem` to show, or `gone`. Fires `varnel-changed` on success.
+  service_submit: {
+    args: { path: string; fields: FormFields; extra?: FormFields };
+    answer: { ok: boolean; answer: Record<string, unknown> };
+  };
+  service_sign_in: { args: { email: string }; answer: Record<string, unknown> };
+  service_sign_in_code: {
+    args: { email: string; code: string };
+    answer: { account: Account; needsName: boolean };
+  };
+  service_set_name: { args: { name: string }; answer: { account: Account } };
+  service_sign_out: { args: Record<string, never>; answer: Record<string, never> };
+  // Who is signed in (null: nobody), whether they take paid entries, and the online service's
+  // address for its public pages (null when none is set up).
+  service_account: {
+    args: Record<string, never>;
+    answer: { account: Account | null; paidEntries: boolean; base: string | null };
+  };
+
+  store_open: { args: { competition: string }; answer: { handle: number; device: string } };
+  store_write: { args: { handle: number; batch: FactPair[] }; answer: { undo: FactPair[] } };
+  // The current value of every fact whose key starts with `prefix` (removed facts left out).
+  store_facts: { args: { handle: number; prefix?: string }; answer: Record<string, unknown> };
+  store_conflicts: { args: { handle: number; event: string }; answer: { key: string; heads: LogEntry[] }[] };
+  store_close: { args: { handle: number }; answer: Record<string, never> };
+  store_sync: { args: { handle: number }; answer: SyncStatus };
+  store_status: { args: { handle: number }; answer: SyncStatus };
 }
 
 export type CommandName = keyof Commands;
@@ -33,6 +103,11 @@ export interface HostEvents {
   cyrano: { piste: string; text: string };
   // The fraction of a release downloaded so far (splash window only).
   updating: number;
+  // A form was submitted with success, or the device's data was uploaded at sign-in: lists are
+  // read again.
+  'varnel-changed': Record<string, never>;
+  // A store's exchange with the online service ended.
+  store_synced: SyncStatus & { handle: number; merged: number };
 }
 
 export type HostEventName = keyof HostEvents;

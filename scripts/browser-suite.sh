@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# One browser suite against fresh programs: scripts/browser-suite.sh BUILD SUITE.
+# The suite reads VARNEL_URL (the served pages), VARNEL_SCREENSHOTS, and for a signed-in suite
+# VARNEL_SERVICE_URL and VARNEL_SERVICE_LOG (the service's console, where sign-in codes are printed).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$(cd "$1" && pwd)
+suite=$2
+name=$(basename "$suite" .test.mjs)
+for program in varnel varnel-service; do
+  if [[ ! -x "$build/bin/$program" ]]; then
+    echo "browser: $build/bin/$program is not built" >&2
+    exit 1
+  fi
+done
+
+work=$(mktemp -d)
+pids=()
+stop() {
+  for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
+  wait 2> /dev/null || true
+  rm -rf "$work"
+}
+trap stop EXIT
+
+wait_for_address() {  # FILE PID → the first loopback address printed in FILE
+  local address=""
+  for _ in $(seq 1 200); do
+    address=$(grep -o -m 1 'http://127\.0\.0\.1:[0-9]*' "$1" || true)
+    if [[ -n "$address" ]]; then
+      echo "$address"
+      return 0
+    fi
+    if ! kill -0 "$2" 2> /dev/null; then
+      echo "browser: a program ended before printing its address: $(cat "$1")" >&2
+      return 1
+    fi
+    sleep 0.1
+  done
+  echo "browser: no address printed within 20 s" >&2
+  return 1
+}
+
+service_args=()
+service_env=()
+if [[ "$name" == *.signed-in ]]; then
+  "$build/bin/varnel-service" --port 0 --data-dir "$work/service" > "$work/service.out" 2>&1 &
+  pids+=("$!")
+  service=$(wait_for_address "$work/service.out" "$!")
+  service_args=(--service "$service")
+  service_env=(VARNEL_SERVICE_URL="$service" VARNEL_SERVICE_LOG="$work/service.out")
+fi
+
+mkdir "$work/data"
+"$build/bin/varnel" --serve --port 0 --data-dir "$work/data" "${service_args[@]}" > "$work/stdout" 2> "$work/stderr" &
+pids+=("$!")
+url="$(wait_for_address "$work/stdout" "$!")/"
+
+echo "browser: $name against $url"
+cd "$root/web"
+status=0
+env VARNEL_URL="$url" VARNEL_SCREENSHOTS="$build/screenshots" "${service_env[@]}" \
+  node --test --test-reporter=spec "$suite" || status=$?
+if ((status != 0)); then
+  echo "browser: the program's own output:" >&2
+  tail -n 40 "$work/stderr" >&2
+fi
+exit "$status"
