@@ -1,6 +1,7 @@
 #include "host/page_commands.h"
 
 #include "host/bridge/open_url.h"
+#include "host/net/pistes_command.h"
 #include "host/net/service_commands.h"
 #include "host/net/service_transports.h"
 #include "host/shell/system_opener.h"
@@ -12,8 +13,8 @@ namespace varnel {
 namespace {
 
 // Competitions and venues made on the device before anyone signed in go to the account that just
-// signed in; the pages then read their lists again. Runs on the domain thread, like the sign-in
-// command that calls it, with the client's time-outs bounding the wait.
+// signed in; the pages then read their lists again. Runs on the domain thread, which owns the
+// stores whose logs it renames, with the client's time-outs bounding the wait.
 void uploadAtSignIn(const net::ServiceContext& online, std::string_view accountId, sync::DomainLink& link) {
   const auto local = sync::hasLocalData(online.dataDir, online.random);
   if (store::failed(local) || !std::get<bool>(local)) return;
@@ -28,6 +29,7 @@ bridge::CommandTable pageCommands(const machines::Listener& listener, const sett
   bridge::CommandTable commands;
   machines::addMachineCommands(commands, listener);
   bridge::addOpenUrlCommand(commands, &shell::openWithSystem);
+  net::addPistesCommand(commands);
 
   const net::ServiceContext online{.dataDir = settings.dataDirectory, .base = settings.serviceBase};
   // The store commands come with their exchanges: each open store syncs on its own.
@@ -37,7 +39,8 @@ bridge::CommandTable pageCommands(const machines::Listener& listener, const sett
       commands, {.dataDir = settings.dataDirectory,
                  .base = settings.serviceBase,
                  .eventSink = [link](std::string_view event, const nlohmann::ordered_json& payload) { link->emit(event, payload); },
-                 .signedIn = [link, online](std::string_view accountId) { uploadAtSignIn(online, accountId, *link); }});
+                 .signedIn = [link, online](std::string_view accountId) { uploadAtSignIn(online, accountId, *link); },
+                 .toDomain = [link](std::function<void()> work) { return link->post(std::move(work)); }});
   return commands;
 }
 

@@ -6,6 +6,7 @@
 #include "core/i18n/languages.h"
 #include "host/net/account_session.h"
 #include "host/net/service_client.h"
+#include "host/sync/job_thread.h"
 
 namespace varnel::net {
 namespace {
@@ -15,7 +16,8 @@ using bridge::Outcome;
 using bridge::Refusal;
 using nlohmann::json;
 
-// What the commands share. They run one at a time on the domain thread, so nothing here is locked.
+// What the commands share. The client and the settings belong to the worker: every handler
+// posts its work there, so nothing here is locked.
 class ServiceCommands {
  public:
   explicit ServiceCommands(ServiceSettings settings) : settings_(std::move(settings)) {}
@@ -32,14 +34,28 @@ class ServiceCommands {
     return &*client_;
   }
 
-  std::string setLanguage(std::string_view code) {
-    settings_.language = std::string(i18n::languageOf(code).code);
-    if (client_) client_->setLanguage(settings_.language);
-    return settings_.language;
+  void setLanguage(const std::string& code) {
+    settings_.language = code;
+    if (client_) client_->setLanguage(code);
   }
 
   void changed() const {
     if (settings_.eventSink) settings_.eventSink("varnel-changed", Answer::object());
+  }
+
+  // Queues `work` on the worker; its outcome, and then `after` (when given), reach the domain
+  // thread together, in the order the commands were called.
+  void run(std::function<Outcome(ServiceCommands&)> work, bridge::Reply reply,
+           std::function<void(const Outcome&)> after = {}) {
+    worker_.post([this, work = std::move(work), reply = std::move(reply), after = std::move(after)] {
+      auto outcome = std::make_shared<Outcome>(runSafely(work));
+      auto handOver = [outcome, reply, after] {
+        if (after) after(*outcome);
+        reply(std::move(*outcome));
+      };
+      if (!settings_.toDomain) return handOver();
+      settings_.toDomain(std::move(handOver));
+    });
   }
 
   void signedIn(std::string_view accountId) const {
@@ -47,8 +63,17 @@ class ServiceCommands {
   }
 
  private:
+  Outcome runSafely(const std::function<Outcome(ServiceCommands&)>& work) {
+    try {
+      return work(*this);
+    } catch (const std::exception& failure) {
+      return Refusal{failure.what()};
+    }
+  }
+
   ServiceSettings settings_;
   std::optional<ServiceClient> client_;
+  sync::JobThread worker_;  // last: it stops, after its job in progress, before the rest goes
 };
 
 // The named member when it is text.
@@ -94,76 +119,119 @@ void addServiceCommands(bridge::CommandTable& table, ServiceSettings settings) {
   table.add("app_set_language", [shared](const json& args) -> Outcome {
     const auto language = textMember(args, "language");
     if (!language) return malformed("app_set_language");
-    return Answer{{"language", shared->setLanguage(*language)}};
+    std::string code(i18n::languageOf(*language).code);
+    shared->run(
+        [code](ServiceCommands& commands) -> Outcome {
+          commands.setLanguage(code);
+          return Answer::object();
+        },
+        [](Outcome) {});
+    return Answer{{"language", code}};
   });
 
-  table.add("service_read", [shared](const json& args) -> Outcome {
+  table.addLater("service_read", [shared](const json& args, bridge::Reply reply) {
     const auto path = textMember(args, "path");
-    if (!path) return malformed("service_read");
-    return withClient(*shared, [&](ServiceClient& client) {
-      return outcomeOf<nlohmann::ordered_json>(client.read(*path), [](auto& answer) { return std::move(answer); });
-    });
+    if (!path) return reply(malformed("service_read"));
+    shared->run(
+        [path = *path](ServiceCommands& commands) {
+          return withClient(commands, [&](ServiceClient& client) {
+            return outcomeOf<nlohmann::ordered_json>(client.read(path), [](auto& answer) { return std::move(answer); });
+          });
+        },
+        std::move(reply));
   });
 
-  table.add("service_submit", [shared](const json& args) -> Outcome {
+  table.addLater("service_submit", [shared](const json& args, bridge::Reply reply) {
     const auto path = textMember(args, "path");
     service::Form form;
-    if (!path || !args.contains("fields") || !addFields(form, args["fields"])) return malformed("service_submit");
-    if (args.contains("extra") && !addFields(form, args["extra"])) return malformed("service_submit");
-    return withClient(*shared, [&](ServiceClient& client) -> Outcome {
-      auto submitted = client.submit(*path, std::move(form));
-      if (auto* failure = std::get_if<store::Failure>(&submitted)) return Refusal{failure->text};
-      auto& answer = std::get<SubmitAnswer>(submitted);
-      if (answer.ok) shared->changed();
-      return Answer{{"ok", answer.ok}, {"answer", std::move(answer.answer)}};
-    });
+    if (!path || !args.contains("fields") || !addFields(form, args["fields"])) return reply(malformed("service_submit"));
+    if (args.contains("extra") && !addFields(form, args["extra"])) return reply(malformed("service_submit"));
+    shared->run(
+        [path = *path, form = std::move(form)](ServiceCommands& commands) mutable {
+          return withClient(commands, [&](ServiceClient& client) -> Outcome {
+            auto submitted = client.submit(path, std::move(form));
+            if (auto* failure = std::get_if<store::Failure>(&submitted)) return Refusal{failure->text};
+            auto& answer = std::get<SubmitAnswer>(submitted);
+            if (answer.ok) commands.changed();
+            return Answer{{"ok", answer.ok}, {"answer", std::move(answer.answer)}};
+          });
+        },
+        std::move(reply));
   });
 
-  table.add("service_sign_in", [shared](const json& args) -> Outcome {
+  table.addLater("service_sign_in", [shared](const json& args, bridge::Reply reply) {
     const auto email = textMember(args, "email");
-    if (!email) return malformed("service_sign_in");
-    return withClient(*shared, [&](ServiceClient& client) {
-      return outcomeOf<nlohmann::ordered_json>(requestSignInCode(client, *email),
-                                               [](auto& answer) { return std::move(answer); });
-    });
+    if (!email) return reply(malformed("service_sign_in"));
+    shared->run(
+        [email = *email](ServiceCommands& commands) {
+          return withClient(commands, [&](ServiceClient& client) {
+            return outcomeOf<nlohmann::ordered_json>(requestSignInCode(client, email),
+                                                     [](auto& answer) { return std::move(answer); });
+          });
+        },
+        std::move(reply));
   });
 
-  table.add("service_sign_in_code", [shared](const json& args) -> Outcome {
+  table.addLater("service_sign_in_code", [shared](const json& args, bridge::Reply reply) {
     const auto email = textMember(args, "email");
     const auto code = textMember(args, "code");
-    if (!email || !code) return malformed("service_sign_in_code");
-    return withClient(*shared, [&](ServiceClient& client) -> Outcome {
-      auto signedIn = confirmSignInCode(client, *email, *code);
-      if (auto* failure = std::get_if<store::Failure>(&signedIn)) return Refusal{failure->text};
-      auto& account = std::get<SignedIn>(signedIn);
-      shared->signedIn(account.account["id"].get<std::string>());
-      return Answer{{"account", std::move(account.account)}, {"needsName", account.needsName}};
-    });
+    if (!email || !code) return reply(malformed("service_sign_in_code"));
+    shared->run(
+        [email = *email, code = *code](ServiceCommands& commands) {
+          return withClient(commands, [&](ServiceClient& client) -> Outcome {
+            auto signedIn = confirmSignInCode(client, email, code);
+            if (auto* failure = std::get_if<store::Failure>(&signedIn)) return Refusal{failure->text};
+            auto& account = std::get<SignedIn>(signedIn);
+            return Answer{{"account", std::move(account.account)}, {"needsName", account.needsName}};
+          });
+        },
+        std::move(reply),
+        // The device's own data is uploaded on the domain thread, before the page hears of the
+        // sign-in, as the stores it renames are the domain thread's.
+        // Weak: a job must never hold the last reference, or the worker would join itself.
+        [weak = std::weak_ptr(shared)](const Outcome& outcome) {
+          const auto* answer = std::get_if<Answer>(&outcome);
+          const auto alive = weak.lock();
+          if (answer && alive) alive->signedIn((*answer)["account"]["id"].get<std::string>());
+        });
   });
 
-  table.add("service_set_name", [shared](const json& args) -> Outcome {
+  table.addLater("service_set_name", [shared](const json& args, bridge::Reply reply) {
     const auto name = textMember(args, "name");
-    if (!name) return malformed("service_set_name");
-    return withClient(*shared, [&](ServiceClient& client) {
-      return outcomeOf<nlohmann::ordered_json>(setAccountName(client, *name),
-                                               [](auto& account) { return Answer{{"account", std::move(account)}}; });
-    });
+    if (!name) return reply(malformed("service_set_name"));
+    shared->run(
+        [name = *name](ServiceCommands& commands) {
+          return withClient(commands, [&](ServiceClient& client) {
+            return outcomeOf<nlohmann::ordered_json>(setAccountName(client, name), [](auto& account) {
+              return Answer{{"account", std::move(account)}};
+            });
+          });
+        },
+        std::move(reply));
   });
 
-  table.add("service_sign_out", [shared](const json&) -> Outcome {
-    return withClient(*shared, [&](ServiceClient& client) {
-      return outcomeOf<store::Done>(signOut(client), [](auto&) { return Answer::object(); });
-    });
+  table.addLater("service_sign_out", [shared](const json&, bridge::Reply reply) {
+    shared->run(
+        [](ServiceCommands& commands) {
+          return withClient(commands, [&](ServiceClient& client) {
+            return outcomeOf<store::Done>(signOut(client), [](auto&) { return Answer::object(); });
+          });
+        },
+        std::move(reply));
   });
 
-  table.add("service_account", [shared](const json&) -> Outcome {
-    return withClient(*shared, [&](ServiceClient& client) -> Outcome {
-      auto state = accountState(client);
-      const auto& base = client.context().base;
-      return Answer{{"account", std::move(state.account)},
-                    {"paidEntries", state.paidEntries},
-                    {"base", base ? Answer(*base) : Answer()}};
-    });
+  table.addLater("service_account", [shared](const json&, bridge::Reply reply) {
+    shared->run(
+        [](ServiceCommands& commands) {
+          return withClient(commands, [&](ServiceClient& client) -> Outcome {
+            auto state = accountState(client);
+            const auto& base = client.context().base;
+            return Answer{{"account", std::move(state.account)},
+                          {"paidEntries", state.paidEntries},
+                          {"base", base ? Answer(*base) : Answer()}};
+          });
+        },
+        std::move(reply));
   });
 }
 

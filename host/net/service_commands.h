@@ -9,13 +9,14 @@
 //   service_sign_in_code {email, code}     → {account, needsName}
 //   service_set_name {name}                → {account}
 //   service_sign_out {}                    → {}
-//   service_account {}                     → {account or null, paidEntries}
+//   service_account {}                     → {account or null, paidEntries, base or null}
 // Accounts reach pages only as {id, name, email}; the token never does. Refusals are one text:
 // "Malformed arguments for {command}", "Not a service path", "No online service is set up", the
 // network's failure, "Varnel answered {status}", or the service's own `problem`.
 //
-// The commands run on the domain thread and wait there for the network (at most 5 s to connect,
-// 20 s in all).
+// Every service_ command runs on one worker thread of its own, in the order the pages called them,
+// with a client of its own: the domain thread never waits for the network (at most 5 s to connect,
+// 20 s in all). app_set_language answers at once and reaches the worker in the same order.
 
 #include <filesystem>
 #include <functional>
@@ -36,6 +37,9 @@ struct ServiceSettings {
   // Told, on the domain thread, when an account has just signed in, so that the device's own
   // competitions and venues can be uploaded to it. May be empty.
   std::function<void(std::string_view accountId)> signedIn;
+  // Runs work on the domain thread; false when it cannot (shutting down). Empty: the worker's
+  // outcomes are handed over on the worker itself, which only tests do.
+  std::function<bool(std::function<void()>)> toDomain;
   store::RandomSource random = store::systemRandom();
   store::Clock clock = store::systemClock();
 };

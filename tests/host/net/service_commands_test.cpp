@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "host/store/local_records.h"
 #include "tests/host/net/net_test_support.h"
 
@@ -29,11 +31,16 @@ struct Device {
                                   .eventSink = [this](std::string_view event,
                                                       const ordered_json& payload) { events.emplace_back(event, payload); },
                                   .signedIn = [this](std::string_view accountId) { signedIn.emplace_back(accountId); },
+                                  .toDomain = {},
                               });
   }
 
+  // Waits for the command's outcome, which the service's worker hands over on its own thread here.
   bridge::Outcome call(std::string_view command, const json& args) {
-    auto outcome = table.call(command, args);
+    std::promise<bridge::Outcome> promise;
+    auto future = promise.get_future();
+    table.call(command, args, [&promise](bridge::Outcome outcome) { promise.set_value(std::move(outcome)); });
+    auto outcome = future.get();
     pageSaw += std::holds_alternative<Answer>(outcome) ? std::get<Answer>(outcome).dump() : std::get<Refusal>(outcome).text;
     return outcome;
   }
