@@ -71,7 +71,7 @@ Rounds moveBlock(const Rounds& rounds, int start, int step);
 // `targets` facts.
 Rounds eventRounds(const facts::FactMap& facts, std::string_view event);
 
-// How many of `count` the cut keeps (everyone when there is no cut or it keeps none).
+// How many of `count` the cut keeps: everyone when there is no cut or its `keep` is not typed yet.
 int cutCount(const std::optional<CutRound>& cut, int count);
 // The cut directly after the `poolOrdinal`-th pools round (from 1), if any.
 std::optional<CutRound> cutAfter(const Rounds& rounds, int poolOrdinal);

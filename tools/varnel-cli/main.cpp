@@ -8,6 +8,7 @@
 #include "tools/varnel-cli/log_command.h"
 #include "tools/varnel-cli/pools_command.h"
 #include "tools/varnel-cli/subcommand.h"
+#include "tools/varnel-cli/view_command.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ constexpr std::array subcommands{
     Subcommand{"log", "log dump DB | log load DB < FILE   a competition's log as JSON lines", varnel::cli::logCommand},
     Subcommand{"facts", "facts FILE   the fact map (key to heads) of a JSON-lines log", varnel::cli::factsCommand},
     Subcommand{"pools", "pools order|draw   a pool's bout order, or a round's pools, from JSON", varnel::cli::poolsCommand},
+    Subcommand{"view", "view --log FILE|--db DB --event ID   an event's view as the event page gets it",
+               varnel::cli::viewCommand},
 };
 
 int usage() {

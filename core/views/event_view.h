@@ -1,0 +1,21 @@
+#pragma once
+// The event page's view model: everything the page shows of one event, derived from the facts
+// in one pass. The page renders it and asks for it again after every write or sync.
+
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "core/facts/fact_map.h"
+
+namespace varnel::views {
+
+// `event`, `fencers` (each with `present` and the `seed` shown), `rounds` (normalised),
+// `preset` (the matching preset's id, or null), `stages`, `exemptNow`, `results` (or null),
+// `source` (or null), `cards`, `clashes`, `placement`.
+nlohmann::ordered_json eventView(const facts::FactMap& facts, std::string_view event);
+
+// Whether the map holds any fact of the event, removed ones included.
+bool hasEventFacts(const facts::FactMap& facts, std::string_view event);
+
+}  // namespace varnel::views

@@ -1,0 +1,44 @@
+#pragma once
+// Fencers, places and ranking lines as every part of a view writes them.
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/engine/pool_round.h"
+
+namespace varnel::views {
+
+// An entered fencer: the stored record's fields, then `id`, `name`, `present` and `seed` (the
+// seed shown beside the fencer, or null).
+nlohmann::ordered_json eventFencerJson(const engine::EventFencer& fencer, std::optional<int> seed);
+
+// A fencer inside a stage, kept short because one fencer appears in many bouts:
+// `id`, `seed`, `name`, `club`, `nation`.
+nlohmann::ordered_json seededFencerJson(const engine::SeededFencer& fencer);
+
+// `fencer` and `note`.
+nlohmann::ordered_json notedFencerJson(const engine::NotedFencer& noted);
+
+// `piste`, `referee`, `official`.
+nlohmann::ordered_json whereJson(const engine::PlaceWhere& where);
+
+// `place` and `where`.
+nlohmann::ordered_json placeJson(const engine::PoolPlace& place);
+
+// `id`, `place`, `victories`, `bouts`, `scored`, `received`, `indicator`.
+nlohmann::ordered_json rankingLineJson(const engine::RankingLine& line);
+
+// A round ranking's line: the same, and `fencer`.
+nlohmann::ordered_json roundRankingLineJson(const engine::RoundRankingLine& line);
+
+template <class Item, class ToJson>
+nlohmann::ordered_json jsonList(const Item& items, ToJson toJson) {
+  auto list = nlohmann::ordered_json::array();
+  for (const auto& item : items) list.push_back(toJson(item));
+  return list;
+}
+
+}  // namespace varnel::views

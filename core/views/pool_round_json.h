@@ -1,0 +1,22 @@
+#pragma once
+// A drawn pool round as the pools screen reads it: each pool with its fencers, bouts in fencing
+// order, ranking and places, then the round's ranking and who is out, cut or eliminated.
+
+#include <nlohmann/json.hpp>
+
+#include "core/engine/pool_round.h"
+
+namespace varnel::views {
+
+// `number` (from 1), `rule`, `fencers` (with `out`), `bouts`, `lines`, `place`, `where`,
+// `second` (place and where of a second piste, or null), and `problem` when the pool has no
+// bout order.
+nlohmann::ordered_json poolViewJson(const engine::PoolView& pool, int number);
+
+// `key`, `numbers`, `piste`, `right`, `left`, `result` (`hits` right's first, `winner`; or null),
+// `annulled`.
+nlohmann::ordered_json poolBoutJson(const engine::PoolBout& bout);
+
+nlohmann::ordered_json poolRoundJson(const engine::PoolRound& round);
+
+}  // namespace varnel::views

@@ -1,0 +1,64 @@
+#include "core/views/stage_json.h"
+
+#include "core/engine/formula_rounds.h"
+#include "core/views/fencer_json.h"
+#include "core/views/pool_round_json.h"
+#include "core/views/tableau_json.h"
+
+namespace varnel::views {
+
+using nlohmann::ordered_json;
+
+namespace {
+
+ordered_json cutJson(const engine::CutRound& cut) {
+  return {{"keep", cut.keep ? ordered_json(*cut.keep) : ordered_json(nullptr)}, {"percent", cut.percent}};
+}
+
+// The stage before as a stage needs to know it: which draw it was and whether it is over.
+ordered_json beforeJson(const engine::StageSummary& summary) {
+  return {{"draw", summary.draw},
+          {"from", stageKindName(summary.from)},
+          {"complete", summary.complete},
+          {"remaining", summary.remaining}};
+}
+
+ordered_json summaryJson(const engine::StageSummary& summary) {
+  auto json = beforeJson(summary);
+  json["ranking"] = jsonList(summary.ranking, roundRankingLineJson);
+  json["cut"] = summary.cut ? cutJson(*summary.cut) : ordered_json(nullptr);
+  json["exempt"] = summary.exempt;
+  json["eliminated"] = jsonList(summary.eliminated, notedFencerJson);
+  json["unplaced"] = jsonList(summary.unplaced, notedFencerJson);
+  return json;
+}
+
+}  // namespace
+
+std::string_view stageKindName(engine::StageKind kind) { return kind == engine::StageKind::De ? "de" : "pools"; }
+
+std::string stageTag(const engine::Stage& stage) {
+  return stage.ordinal == 1 ? std::string() : "-" + std::to_string(stage.ordinal);
+}
+
+ordered_json stageJson(const engine::Stage& stage) {
+  ordered_json json{{"id", engine::stageId(stage)},
+                    {"tag", stageTag(stage)},
+                    {"kind", stageKindName(stage.kind)},
+                    {"stage", stage.stage},
+                    {"ordinal", stage.ordinal},
+                    {"spec", engine::roundsToJson({stage.spec}).at(0)},
+                    {"before", stage.before ? beforeJson(*stage.before) : ordered_json(nullptr)},
+                    {"drawn", stage.isDrawn()}};
+  if (stage.kind == engine::StageKind::Pools) {
+    json["cut"] = stage.cut ? cutJson(*stage.cut) : ordered_json(nullptr);
+    json["pools"] = stage.drawn ? poolRoundJson(*stage.drawn) : ordered_json(nullptr);
+  } else {
+    json["tableau"] = stage.table ? tableauJson(*stage.table) : ordered_json(nullptr);
+  }
+  const auto summary = engine::stageSummary(stage);
+  json["summary"] = summary ? summaryJson(*summary) : ordered_json(nullptr);
+  return json;
+}
+
+}  // namespace varnel::views

@@ -1,0 +1,24 @@
+#pragma once
+// One stage of an event's chain as its section and tab read it.
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/engine/event_stages.h"
+
+namespace varnel::views {
+
+std::string_view stageKindName(engine::StageKind kind);  // "pools", "de"
+
+// Empty for the first stage of its kind, else "-{ordinal}": it ends the names of the stage's
+// print parts and inner anchors ("ranking-2", "tableau-2").
+std::string stageTag(const engine::Stage& stage);
+
+// `id`, `tag`, `kind`, `stage`, `ordinal`, `spec` (the round as the `rounds` fact stores it),
+// `before` (what the stage before handed on, briefly, or null), `drawn` (whether the stage is
+// drawn); for pools `cut` and `pools` (the drawn round, or null), for a tableau `tableau` (or
+// null); and `summary`, what the stage hands on (null until drawn).
+nlohmann::ordered_json stageJson(const engine::Stage& stage);
+
+}  // namespace varnel::views
