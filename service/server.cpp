@@ -2,12 +2,16 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+
 #include "core/i18n/translators.h"
 #include "core/service/service_path.h"
 #include "service/competition_access.h"
 #include "service/competitions.h"
 #include "service/log_exchange.h"
 #include "service/machines.h"
+#include "service/payout_stub.h"
+#include "service/payouts.h"
 #include "service/reply.h"
 #include "service/tokens.h"
 #include "service/venues.h"
@@ -50,6 +54,17 @@ service::Form formOf(const httplib::Request& request) {
 
 bool isPost(const httplib::Request& request) { return request.method == "POST"; }
 
+// This service's origin as the caller reached it, for addresses handed back to be opened in a
+// browser. A Host header with anything but a host name, an address and a port is not echoed.
+std::string originOf(const httplib::Request& request, const ServerOptions& options, int port) {
+  const auto host = request.get_header_value("host");
+  const bool plain = !host.empty() && std::ranges::all_of(host, [](char letter) {
+    return (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z') || (letter >= '0' && letter <= '9') ||
+           letter == '.' || letter == '-' || letter == ':' || letter == '[' || letter == ']';
+  });
+  return "http://" + (plain ? host : options.host + ":" + std::to_string(port));
+}
+
 }  // namespace
 
 Server::Server(Key, ServerOptions options, Database database)
@@ -60,6 +75,11 @@ Server::~Server() { stop(); }
 std::variant<std::unique_ptr<Server>, OpenFailure> Server::open(ServerOptions options) {
   auto opened = Database::open(options.dataDirectory);
   if (auto* failure = std::get_if<OpenFailure>(&opened)) return *failure;
+  try {
+    preparePayouts(std::get<Database>(opened));
+  } catch (const std::runtime_error& failure) {
+    return OpenFailure{failure.what()};
+  }
   auto server = std::make_unique<Server>(Key{}, std::move(options), std::move(std::get<Database>(opened)));
   server->route();
   const auto& host = server->options_.host;
@@ -116,7 +136,9 @@ void Server::route() {
         reply = unauthorised();
       } else if (path == "/me" && request.method == "GET") {
         auto body = accountJson(*account);
-        body["paidEntries"] = false;
+        // Who may take paid entries is the real service's setting; here every account may, so
+        // the payout pages can be used and tested.
+        body["paidEntries"] = true;
         reply = Reply{200, std::move(body)};
       } else if (path == "/me" && request.method == "PATCH") {
         const auto body = jsonBody(request);
@@ -145,7 +167,9 @@ void Server::route() {
         reply = segments[0] == "competitions" ? answerCompetitionsOnline(call, path, serviceRequest)
                                               : answerVenuesOnline(call, path, serviceRequest);
       } else if (!segments.empty() && segments[0] == "payouts") {
-        reply = segments.size() == 1 ? Reply{200, {{"payouts", Json::array()}}} : goneReply();
+        const auto origin = originOf(request, options_, port_);
+        const PayoutCall call{database_, *account, translatorOf(request), origin};
+        reply = answerPayouts(call, path, {request.method, formOf(request)});
       } else {
         reply = Reply{404, {{"problem", "Not found"}}};
       }
@@ -158,6 +182,18 @@ void Server::route() {
   http_->Get(R"(/api/.*)", handler);
   http_->Post(R"(/api/.*)", handler);
   http_->Patch(R"(/api/.*)", handler);
+  // The stand-in provider's setup page, opened in the organiser's browser without a token.
+  http_->Get(R"(/payouts-stub/([^/]+)/onboard)", [this](const httplib::Request& request, httplib::Response& response) {
+    StubPage page;
+    try {
+      auto lock = database_.lock();
+      page = finishStubOnboarding(database_, request.matches[1].str());
+    } catch (const std::exception&) {
+      page = StubPage{500, "The service failed."};
+    }
+    response.status = page.status;
+    response.set_content(page.html, "text/html; charset=utf-8");
+  });
 }
 
 }  // namespace varnel::online

@@ -173,7 +173,11 @@ std::optional<EventResults> eventResults(const facts::FactMap& facts, std::strin
 }
 
 std::map<std::string, int> shownSeeds(const facts::FactMap& facts, std::string_view event) {
-  const auto stages = eventStages(facts, event);
+  return shownSeeds(eventStages(facts, event), facts, event);
+}
+
+std::map<std::string, int> shownSeeds(std::span<const Stage> stages, const facts::FactMap& facts,
+                                      std::string_view event) {
   if (!stages.empty()) {
     const auto& first = stages.front();
     if (first.drawn) {

@@ -75,5 +75,8 @@ std::optional<EventResults> eventResults(std::span<const Stage> stages);
 
 // The seed number shown beside each fencer of the event.
 std::map<std::string, int> shownSeeds(const facts::FactMap& facts, std::string_view event);
+// The same from the event's stages already built.
+std::map<std::string, int> shownSeeds(std::span<const Stage> stages, const facts::FactMap& facts,
+                                      std::string_view event);
 
 }  // namespace varnel::engine

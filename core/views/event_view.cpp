@@ -74,7 +74,7 @@ ordered_json eventView(const facts::FactMap& facts, std::string_view event) {
 
   ordered_json view;
   view["event"] = event;
-  view["fencers"] = fencersJson(fencers, engine::shownSeeds(facts, event));
+  view["fencers"] = fencersJson(fencers, engine::shownSeeds(stages, facts, event));
   view["rounds"] = engine::roundsToJson(rounds);
   view["preset"] = preset ? ordered_json(*preset) : ordered_json(nullptr);
   view["stages"] = jsonList(stages, stageJson);

@@ -16,6 +16,7 @@ constexpr std::array mainWindowCommands{
     "app_set_language"sv,
     "cyrano_send"sv,
     "cyrano_status"sv,
+    "pistes_read"sv,
     "service_account"sv,
     "service_read"sv,
     "service_set_name"sv,

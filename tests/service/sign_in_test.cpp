@@ -43,7 +43,7 @@ TEST_F(SignIn, CodeGivesATokenOnceAndTheTokenIsKeptOnlyAsItsHash) {
   const auto me = get("/me", token);
   ASSERT_EQ(me.status, 200);
   EXPECT_EQ(me.body["id"], account["id"]);
-  EXPECT_EQ(me.body["paidEntries"], false);
+  EXPECT_EQ(me.body["paidEntries"], true);
 
   const auto named = patchJson("/me", {{"name", "  Ana Lopes "}}, token);
   ASSERT_EQ(named.status, 200);

@@ -57,6 +57,9 @@ export interface Commands {
   app_open_url: { args: { url: string }; answer: Record<string, never> };
   // Sets the language of the device's own answers; answers the language taken (one of the twelve).
   app_set_language: { args: { language: string }; answer: { language: string } };
+  // The piste names a pistes box's text stands for ("1-4, A"), by the services' own rule, and
+  // that list written back as a box shows it.
+  pistes_read: { args: { text: string }; answer: { pistes: string[]; text: string } };
 
   // A GET of a service path answered as JSON (from the device while nobody is signed in); refused
   // with "This device answered {status}", "Varnel answered {status}" or the network's failure.

@@ -1,0 +1,31 @@
+#include "host/net/pistes_command.h"
+
+#include <gtest/gtest.h>
+
+namespace varnel::net {
+namespace {
+
+using nlohmann::json;
+
+TEST(PistesCommand, readsTheTextAndWritesTheListBackAsABoxShowsIt) {
+  bridge::CommandTable table;
+  addPistesCommand(table);
+  const auto outcome = table.call("pistes_read", json{{"text", "1-4, A, a, 7\u20135,, Final"}});
+  ASSERT_FALSE(bridge::refused(outcome));
+  EXPECT_EQ(std::get<bridge::Answer>(outcome),
+            (bridge::Answer{{"pistes", {"1", "2", "3", "4", "A", "7\u20135", "Final"}}, {"text", "1-4, A, 7\u20135, Final"}}));
+}
+
+TEST(PistesCommand, refusesAnythingButAText) {
+  bridge::CommandTable table;
+  addPistesCommand(table);
+  for (const auto& args : {json::object(), json{{"text", 3}}, json::array(), json{{"text", nullptr}}}) {
+    SCOPED_TRACE(args.dump());
+    const auto outcome = table.call("pistes_read", args);
+    ASSERT_TRUE(bridge::refused(outcome));
+    EXPECT_EQ(std::get<bridge::Refusal>(outcome).text, "Malformed arguments for pistes_read");
+  }
+}
+
+}  // namespace
+}  // namespace varnel::net
