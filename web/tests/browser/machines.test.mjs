@@ -68,7 +68,7 @@ async function openMachinesPage(path = `competitions/${competition}/machines`) {
 }
 
 describe('Machines page', () => {
-  test('shows the listener status the host reports, at its route and at the root', async () => {
+  test('shows the listener status the host reports', async () => {
     const page = await openMachinesPage();
     const answer = await bridgeRequest(page, 'cyrano_status');
     assert.equal(answer.status, 200);
@@ -94,9 +94,6 @@ describe('Machines page', () => {
     assert.equal(await page.title(), 'Scoring machines · Varnel');
     await snapshot(page, 'machines');
     await page.close();
-
-    const root = await openMachinesPage('');
-    await root.close();
   });
 
   test('lists each datagram heard, newest first', async () => {

@@ -1,0 +1,3 @@
+// How a venue page's form hands its submission to the page, which sends it with its `action`,
+// then shows the answer and reads the venue again. Resolves true when the service accepted it.
+export type VenueAction = (event: SubmitEvent, action: string) => Promise<boolean>;

@@ -1,0 +1,174 @@
+// The payout pages in a real browser, signed in against a fresh varnel-service whose stand-in
+// provider finishes the setup in a tab of its own.
+// VARNEL_URL: the served pages; VARNEL_SERVICE_LOG: the service's console, where sign-in codes
+// are printed; VARNEL_SCREENSHOTS: where pictures of the pages go.
+import assert from 'node:assert/strict';
+import { randomUUID } from 'node:crypto';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { after, before, describe, test } from 'node:test';
+import { launchBrowser } from './browser.mjs';
+
+const base = process.env.VARNEL_URL;
+const serviceLog = process.env.VARNEL_SERVICE_LOG;
+const screenshots = process.env.VARNEL_SCREENSHOTS;
+assert.ok(base && serviceLog, 'VARNEL_URL and VARNEL_SERVICE_LOG must name the running programs');
+if (screenshots) mkdirSync(screenshots, { recursive: true });
+
+// The expected texts come from the catalogue, so the test follows any rewording there.
+const english = JSON.parse(
+  readFileSync(join(dirname(fileURLToPath(import.meta.url)), '../../../i18n/en.json'), 'utf8'),
+);
+const t = (key, params = {}) => english[key].replace(/\{(\w+)\}/g, (whole, name) => params[name] ?? whole);
+
+const email = 'treasurer@club.example';
+let browser;
+let context;
+
+before(async () => {
+  browser = await launchBrowser();
+  context = await browser.newContext({ locale: 'en-GB', viewport: { width: 1280, height: 800 } });
+});
+
+after(async () => {
+  await browser?.close();
+});
+
+async function snapshot(page, name) {
+  if (screenshots) await page.screenshot({ path: join(screenshots, `${name}.png`), fullPage: true });
+}
+
+// A bridge command sent from inside the served page, with the page's secret.
+async function bridge(page, command, args) {
+  return page.evaluate(
+    async ({ command, args }) => {
+      const secret = document.querySelector('meta[name="varnel-secret"]')?.content ?? '';
+      const response = await fetch(`/bridge/${command}`, {
+        method: 'POST',
+        headers: { 'content-type': 'application/json', 'x-varnel-secret': secret },
+        body: JSON.stringify(args),
+      });
+      const text = await response.text();
+      if (!response.ok) throw new Error(`${command}: ${response.status} ${text}`);
+      return JSON.parse(text);
+    },
+    { command, args },
+  );
+}
+
+async function signInCode() {
+  const line = new RegExp(`sign-in code for ${email.replace(/\./g, '\\.')}: (\\d{6})`, 'g');
+  for (let attempt = 0; attempt < 100; attempt += 1) {
+    const codes = [...readFileSync(serviceLog, 'utf8').matchAll(line)];
+    if (codes.length > 0) return codes.at(-1)[1];
+    await sleep(100);
+  }
+  throw new Error(`no sign-in code for ${email} in ${serviceLog}`);
+}
+
+function pathOf(page) {
+  return new URL(page.url()).pathname;
+}
+
+describe('Payouts', () => {
+  let page;
+
+  test('signed out, the list cannot be read and says so', async () => {
+    page = await context.newPage();
+    await page.goto(new URL('payouts', base).href);
+    await page.getByText(t('local_not_here')).waitFor();
+    await page.getByRole('button', { name: t('local_sign_in') }).first().waitFor();
+    assert.equal(await page.title(), t('your_payouts_title'));
+  });
+
+  test('signed in, an account is added, connected through the provider, renamed and deleted', async () => {
+    await bridge(page, 'service_sign_in', { email });
+    const signedIn = await bridge(page, 'service_sign_in_code', { email, code: await signInCode() });
+    if (signedIn.needsName) await bridge(page, 'service_set_name', { name: 'Tess Treasurer' });
+
+    await page.goto(new URL('payouts', base).href);
+    await page.getByRole('heading', { level: 1, name: t('your_payouts') }).waitFor();
+    await page.getByText(t('payout_empty')).waitFor();
+    await page.getByText(t('payout_fee_summary')).first().waitFor();
+    await snapshot(page, 'payouts-empty');
+
+    await page.getByRole('main').getByRole('link', { name: t('payout_add') }).first().click();
+    await page.getByRole('heading', { level: 1, name: t('payout_add') }).waitFor();
+    assert.equal(pathOf(page), '/payouts/new');
+    assert.equal(await page.title(), t('payout_add_title'));
+    const currency = page.getByLabel(t('payout_currency_label'));
+    assert.equal(await currency.inputValue(), 'gbp');
+    await page.getByLabel(t('payout_name_label')).fill('Salle Lumière');
+    await page.getByLabel(t('country_701d02')).selectOption('CH');
+    assert.equal(await currency.inputValue(), 'chf');
+    assert.equal(await currency.locator('option:checked').innerText(), 'CHF');
+    await page.getByLabel(t('country_701d02')).selectOption('GB');
+    assert.equal(await currency.inputValue(), 'gbp');
+    await page.getByLabel(t('country_701d02')).selectOption('CH');
+    await currency.selectOption('eur');
+    await snapshot(page, 'payouts-new');
+    await page.getByRole('button', { name: t('payout_save_button') }).click();
+
+    await page.getByRole('heading', { level: 1, name: 'Salle Lumière' }).waitFor();
+    assert.match(pathOf(page), /^\/payouts\/[0-9a-f-]{36}$/);
+    const accountPath = pathOf(page);
+    assert.equal(await page.title(), t('value1_varnelevents_8ca481', { value1: 'Salle Lumière' }));
+    await page.getByText('CH · EUR', { exact: true }).waitFor();
+    await page.getByRole('heading', { name: t('payout_stripe_heading') }).waitFor();
+    await page.getByText(t('payout_status_pending')).waitFor();
+    assert.equal(await page.getByRole('button', { name: t('payout_refresh_button') }).count(), 0);
+
+    // Connecting opens the provider's setup in a tab of its own; the page reads the account again.
+    const opened = context.waitForEvent('page');
+    await page.getByRole('button', { name: t('payout_connect_stripe') }).click();
+    const setup = await opened;
+    await page.getByText(t('payout_refreshed')).waitFor();
+    await page.getByRole('button', { name: t('payout_continue_stripe') }).waitFor();
+    await page.getByText(t('payout_status_pending')).waitFor();
+    await setup.getByRole('heading', { name: 'Setup finished' }).waitFor();
+    assert.match(setup.url(), /\/payouts-stub\/[^/]+\/onboard$/);
+    await setup.close();
+    await snapshot(page, 'payouts-connected');
+
+    await page.getByRole('button', { name: t('payout_refresh_button') }).click();
+    await page.getByText(t('payout_status_ready')).waitFor();
+    assert.equal(await page.getByRole('button', { name: t('payout_continue_stripe') }).count(), 0);
+    assert.equal(await page.getByRole('button', { name: t('payout_refresh_button') }).count(), 0);
+    await snapshot(page, 'payouts-ready');
+
+    await page.getByText(t('payout_rename_heading')).click();
+    const rename = page.getByRole('textbox', { name: t('payout_name_label') });
+    assert.equal(await rename.inputValue(), 'Salle Lumière');
+    await rename.fill('Club de Genève');
+    await page.getByRole('button', { name: t('save_these_f15a6c') }).click();
+    await page.getByRole('heading', { level: 1, name: 'Club de Genève' }).waitFor();
+    await page.getByText(t('changed_de36f4')).waitFor();
+    assert.equal(await rename.inputValue(), 'Club de Genève', 'the rename form keeps the new name');
+
+    await page.getByRole('main').getByRole('link', { name: t('your_payouts'), exact: true }).click();
+    const listed = page.getByRole('main').getByRole('listitem').filter({ hasText: 'Club de Genève' });
+    await listed.waitFor();
+    assert.match(await listed.innerText(), /CH · EUR/);
+    assert.match(await listed.innerText(), new RegExp(t('payout_status_ready')));
+    await snapshot(page, 'payouts-list');
+
+    await listed.getByRole('link', { name: 'Club de Genève' }).click();
+    await page.getByRole('heading', { level: 1, name: 'Club de Genève' }).waitFor();
+    assert.equal(pathOf(page), accountPath);
+    await page.getByText(t('payout_delete_heading')).click();
+    await page.getByText(t('payout_delete_help')).waitFor();
+    await page.getByLabel(t('im_sure_delete_724819', { value1: 'Club de Genève' })).check();
+    await page.getByRole('button', { name: t('delete_it_for_5bea5c') }).click();
+    await page.getByText(t('payout_empty')).waitFor();
+    assert.equal(pathOf(page), '/payouts');
+  });
+
+  test('an account the service does not have goes back to the list', async () => {
+    await page.goto(new URL(`payouts/${randomUUID()}`, base).href);
+    await page.getByText(t('payout_empty')).waitFor();
+    assert.equal(pathOf(page), '/payouts');
+    await page.close();
+  });
+});

@@ -1,0 +1,103 @@
+// The hall screens' links, which exist only for a signed-in organiser (the live pages show what
+// the account publishes): against a fresh varnel-service whose console ($VARNEL_SERVICE_LOG)
+// prints each sign-in code.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { after, before, test } from 'node:test';
+import { base, catalogue, desktop, snapshot, submit } from './shell_support.mjs';
+import { launchBrowser } from './browser.mjs';
+
+const en = catalogue('en');
+const serviceUrl = process.env.VARNEL_SERVICE_URL;
+const serviceLog = process.env.VARNEL_SERVICE_LOG;
+assert.ok(serviceUrl && serviceLog, 'VARNEL_SERVICE_URL and VARNEL_SERVICE_LOG must name the service');
+const email = 'hall@club.example';
+
+let browser;
+let context;
+before(async () => {
+  browser = await launchBrowser();
+  context = await browser.newContext({ locale: 'en-GB', viewport: desktop });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(base).origin });
+});
+after(async () => {
+  await browser?.close();
+});
+
+async function bridge(page, command, args) {
+  return page.evaluate(
+    async ({ command, args }) => {
+      const secret = document.querySelector('meta[name="varnel-secret"]')?.content ?? '';
+      const response = await fetch(`/bridge/${command}`, {
+        method: 'POST',
+        headers: { 'content-type': 'application/json', 'x-varnel-secret': secret },
+        body: JSON.stringify(args),
+      });
+      const text = await response.text();
+      if (!response.ok) throw new Error(`${command}: ${response.status} ${text}`);
+      return JSON.parse(text);
+    },
+    { command, args },
+  );
+}
+
+async function signIn(page) {
+  await bridge(page, 'service_sign_in', { email });
+  const line = new RegExp(`sign-in code for ${email.replace(/\./g, '\\.')}: (\\d{6})`, 'g');
+  let code;
+  for (let tries = 0; tries < 100 && !code; tries += 1) {
+    code = [...readFileSync(serviceLog, 'utf8').matchAll(line)].at(-1)?.[1];
+    if (!code) await sleep(100);
+  }
+  assert.ok(code, `a sign-in code for ${email} is printed`);
+  const signedIn = await bridge(page, 'service_sign_in_code', { email, code });
+  if (signedIn.needsName) await bridge(page, 'service_set_name', { name: 'Hall Keeper' });
+}
+
+const clipboard = (page) => page.evaluate(() => navigator.clipboard.readText());
+
+test('each screen has its permanent address to open or copy; only the last copied row says so', async () => {
+  const page = await context.newPage();
+  await page.goto(new URL('venues', base).href);
+  await signIn(page);
+  const made = await submit(page, '/venues', { name: 'Salle Étoile', country: 'FRA', pistes: '1-8' });
+  assert.ok(made.ok, JSON.stringify(made.answer));
+  const venue = made.answer.id;
+  for (const screen of [
+    { name: 'Wall TV 1', pistes: '1, 2, 3, 4', mirror: 'yes' },
+    { name: 'Finals TV', pistes: '' },
+  ]) {
+    const added = await submit(page, `/venues/${venue}`, { action: 'add_screen', ...screen });
+    assert.ok(added.ok, JSON.stringify(added.answer));
+  }
+
+  // Opened afresh, so the shell reads the account the sign-in stored.
+  await page.goto(new URL(`venues/${venue}`, base).href);
+  const screens = page.getByRole('region', { name: en.venue_screens_heading });
+  const hall = `${serviceUrl}/live/venue/salle-etoile/pistes`;
+  const allRow = screens.getByRole('listitem', { name: en.venue_screens_all_url });
+  await allRow.getByText(hall, { exact: true }).waitFor();
+  const wall = screens.getByRole('listitem', { name: 'Wall TV 1' });
+  const wallAddress = `${hall}?pistes=1%2C2%2C3%2C4&mirror=1&kiosk=1`;
+  await wall.getByText(`1-4 · ${en.strip_view_mirror}`).waitFor();
+  await wall.getByText(wallAddress, { exact: true }).waitFor();
+  assert.equal(await wall.getByRole('link', { name: en.venue_screen_open }).getAttribute('href'), wallAddress);
+  assert.equal(await wall.getByRole('link', { name: en.venue_screen_open }).getAttribute('target'), '_blank');
+  const finals = screens.getByRole('listitem', { name: 'Finals TV' });
+  await finals.getByText(`${hall}?kiosk=1`, { exact: true }).waitFor();
+
+  const copyButton = (row) => row.getByRole('button', { name: new RegExp(`^(${en.venue_screen_copy}|${en.venue_screen_copied})$`) });
+  await copyButton(wall).click();
+  await wall.getByRole('button', { name: en.venue_screen_copied }).waitFor();
+  assert.equal(await clipboard(page), wallAddress);
+  await snapshot(page, 'venue-screens-signed-in');
+
+  await copyButton(allRow).click();
+  await allRow.getByRole('button', { name: en.venue_screen_copied }).waitFor();
+  assert.equal(await wall.getByRole('button', { name: en.venue_screen_copy }).count(), 1, 'the first row is back to Copy link');
+  assert.equal(await clipboard(page), hall);
+  // Back to "Copy link" two seconds later.
+  await allRow.getByRole('button', { name: en.venue_screen_copy }).waitFor({ timeout: 4000 });
+  await page.close();
+});
