@@ -4,35 +4,10 @@
 #include <memory>
 #include <string>
 
-#include <unicode/coll.h>
-#include <unicode/sortkey.h>
-#include <unicode/unistr.h>
-
+#include "core/engine/collation.h"
 #include "core/facts/read_fact.h"
 
 namespace varnel::engine {
-
-namespace {
-
-// Root collation at primary strength: letters compared without case or accents.
-std::unique_ptr<icu::Collator> nameCollator() {
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale::getRoot(), status));
-  if (U_FAILURE(status) || !collator) return nullptr;
-  collator->setStrength(icu::Collator::PRIMARY);
-  return collator;
-}
-
-std::string sortKey(const icu::Collator* collator, const std::string& text) {
-  if (collator == nullptr) return text;
-  const auto unicode = icu::UnicodeString::fromUTF8(text);
-  const auto length = collator->getSortKey(unicode, nullptr, 0);
-  std::string key(static_cast<std::size_t>(length), '\0');
-  collator->getSortKey(unicode, reinterpret_cast<std::uint8_t*>(key.data()), length);
-  return key;
-}
-
-}  // namespace
 
 std::vector<EventFencer> eventFencers(const facts::FactMap& facts, std::string_view event) {
   const auto prefix = facts::factKeys::fencer(event, "");
@@ -41,7 +16,7 @@ std::vector<EventFencer> eventFencers(const facts::FactMap& facts, std::string_v
     EventFencer fencer;
   };
   std::vector<Listed> listed;
-  const auto collator = nameCollator();
+  const auto collator = rootCollator(Collation::Names);
   for (const auto* heads : facts.withPrefix(prefix)) {
     // Only keys of the form fencer/{id}; an id holding "/" would not match its `present` key.
     const auto id = heads->key.substr(prefix.size());

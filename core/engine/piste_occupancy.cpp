@@ -6,10 +6,7 @@
 #include <set>
 #include <string_view>
 
-#include <unicode/coll.h>
-#include <unicode/unistr.h>
-#include <unicode/utf8.h>
-
+#include "core/engine/collation.h"
 #include "core/engine/event_stages.h"
 #include "core/engine/tableau_sections.h"
 #include "core/facts/fact_keys.h"
@@ -19,33 +16,8 @@ namespace varnel::engine {
 
 namespace {
 
-bool isSpace(UChar32 character) { return character >= 0 && facts::isWhiteSpace(static_cast<char32_t>(character)); }
-
-// Trimmed as a script trims: any Unicode white space at either end.
-std::string trimmed(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  const auto length = static_cast<std::int32_t>(text.size());
-  std::int32_t start = 0;
-  while (start < length) {
-    std::int32_t next = start;
-    UChar32 character;
-    U8_NEXT(bytes, next, length, character);
-    if (!isSpace(character)) break;
-    start = next;
-  }
-  std::int32_t end = length;
-  while (end > start) {
-    std::int32_t previous = end;
-    UChar32 character;
-    U8_PREV(bytes, start, previous, character);
-    if (!isSpace(character)) break;
-    end = previous;
-  }
-  return std::string(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
-}
-
 // Organisers type "3", " 3" and "Piste a" / "piste A" for the same piste.
-std::string pisteKey(std::string_view piste) { return facts::lowerCase(trimmed(piste)); }
+std::string pisteKey(std::string_view piste) { return facts::lowerCase(facts::trimmed(piste)); }
 
 struct PisteUse {
   std::string piste;
@@ -98,24 +70,6 @@ std::set<std::string> openPisteKeys(const facts::FactMap& facts) {
   return open;
 }
 
-// Root collation with digits compared as numbers, so piste 10 comes after piste 9.
-std::unique_ptr<icu::Collator> pisteCollator() {
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale::getRoot(), status));
-  if (U_FAILURE(status) || !collator) return nullptr;
-  collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
-  return collator;
-}
-
-std::string sortKey(const icu::Collator* collator, const std::string& text) {
-  if (collator == nullptr) return text;
-  const auto unicode = icu::UnicodeString::fromUTF8(text);
-  const auto length = collator->getSortKey(unicode, nullptr, 0);
-  std::string key(static_cast<std::size_t>(length), '\0');
-  collator->getSortKey(unicode, reinterpret_cast<std::uint8_t*>(key.data()), length);
-  return key;
-}
-
 }  // namespace
 
 std::vector<std::string> usedPistes(const facts::FactMap& facts) {
@@ -123,11 +77,11 @@ std::vector<std::string> usedPistes(const facts::FactMap& facts) {
     std::string sortKey;
     std::string piste;
   };
-  const auto collator = pisteCollator();
+  const auto collator = rootCollator(Collation::Pistes);
   std::vector<Named> named;
   std::set<std::string> seen;
   for (const auto& use : pisteUses(facts)) {
-    auto piste = trimmed(use.piste);
+    auto piste = facts::trimmed(use.piste);
     if (piste.empty() || !seen.insert(facts::lowerCase(piste)).second) continue;
     named.push_back({sortKey(collator.get(), piste), std::move(piste)});
   }
@@ -160,7 +114,7 @@ std::vector<PisteAssignment> assignFreePistes(const facts::FactMap& facts, const
   auto next = free.begin();
   for (const auto& place : places) {
     if (next == free.end()) break;
-    if (!trimmed(place.where.piste).empty()) continue;
+    if (!facts::trimmed(place.where.piste).empty()) continue;
     PlaceWhere where = place.where;
     where.piste = *next++;
     assignments.push_back({place.place, std::move(where)});

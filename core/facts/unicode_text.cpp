@@ -52,4 +52,29 @@ std::vector<std::string_view> whiteSpaceWords(std::string_view text) {
 
 std::size_t utf16Length(std::string_view text) { return static_cast<std::size_t>(unicode(text).length()); }
 
+std::string trimmed(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto length = static_cast<std::int32_t>(text.size());
+  const auto isSpace = [](UChar32 character) {
+    return character >= 0 && isWhiteSpace(static_cast<char32_t>(character));
+  };
+  std::int32_t start = 0;
+  while (start < length) {
+    std::int32_t next = start;
+    UChar32 character;
+    U8_NEXT(bytes, next, length, character);
+    if (!isSpace(character)) break;
+    start = next;
+  }
+  std::int32_t end = length;
+  while (end > start) {
+    std::int32_t previous = end;
+    UChar32 character;
+    U8_PREV(bytes, start, previous, character);
+    if (!isSpace(character)) break;
+    end = previous;
+  }
+  return std::string(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+}
+
 }  // namespace varnel::facts

@@ -15,6 +15,9 @@ std::string upperCase(std::string_view text);
 // Unicode white space, and the byte order mark, as a script's \s matches them.
 bool isWhiteSpace(char32_t character);
 
+// The text without surrounding white space (Unicode spaces, line breaks, the byte order mark).
+std::string trimmed(std::string_view text);
+
 // The words of a text split on runs of white space; no empty words.
 std::vector<std::string_view> whiteSpaceWords(std::string_view text);
 

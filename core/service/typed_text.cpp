@@ -13,33 +13,7 @@ namespace {
 
 const std::uint8_t* bytesOf(std::string_view text) { return reinterpret_cast<const std::uint8_t*>(text.data()); }
 
-bool isSpace(UChar32 character) {
-  return character >= 0 && facts::isWhiteSpace(static_cast<char32_t>(character));
-}
-
 }  // namespace
-
-std::string trimmed(std::string_view text) {
-  const auto* bytes = bytesOf(text);
-  const auto length = static_cast<std::int32_t>(text.size());
-  std::int32_t start = 0;
-  while (start < length) {
-    std::int32_t next = start;
-    UChar32 character;
-    U8_NEXT(bytes, next, length, character);
-    if (!isSpace(character)) break;
-    start = next;
-  }
-  std::int32_t end = length;
-  while (end > start) {
-    std::int32_t previous = end;
-    UChar32 character;
-    U8_PREV(bytes, start, previous, character);
-    if (!isSpace(character)) break;
-    end = previous;
-  }
-  return std::string(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
-}
 
 std::size_t typedLength(std::string_view text) { return facts::utf16Length(text); }
 

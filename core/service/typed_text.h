@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/facts/unicode_text.h"
+
 namespace varnel::service {
 
 // The text without surrounding white space (Unicode spaces, line breaks, the byte order mark).
-std::string trimmed(std::string_view text);
+using facts::trimmed;
 
 // The length a page's script would measure: UTF-16 units.
 std::size_t typedLength(std::string_view text);
