@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/i18n/slug.h"
-#include "host/store/name_matching.h"
 
 namespace varnel::store {
 namespace {
@@ -101,18 +100,6 @@ Result<Done> updateVenue(LocalRecords& records, const RandomSource& random, std:
   auto list = updated(readVenues(records, random), id, update);
   if (!list) return Done{};
   return writeVenues(records, *list);
-}
-
-std::optional<nlohmann::ordered_json> findVenueByName(const RecordList& venues, std::string_view name) {
-  if (!venues.is_array()) return std::nullopt;
-  const auto wanted = trimmedLowerCase(name);
-  for (const auto& venue : venues) {
-    if (!venue.is_object()) continue;
-    const auto found = venue.find("name");
-    if (found == venue.end() || !found->is_string()) continue;
-    if (trimmedLowerCase(found->get_ref<const std::string&>()) == wanted) return venue;
-  }
-  return std::nullopt;
 }
 
 }  // namespace varnel::store

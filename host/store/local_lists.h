@@ -35,7 +35,4 @@ Result<Done> updateCompetition(LocalRecords& records, std::string_view id, const
 Result<Done> updateVenue(LocalRecords& records, const RandomSource& random, std::string_view id,
                          const RecordUpdate& update);
 
-// The first venue whose name, trimmed and in lower case, equals `name` trimmed and in lower case.
-std::optional<nlohmann::ordered_json> findVenueByName(const RecordList& venues, std::string_view name);
-
 }  // namespace varnel::store

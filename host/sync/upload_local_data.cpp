@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/service/venue_details.h"
 #include "host/store/entry_database.h"
 #include "host/store/local_lists.h"
 #include "host/store/local_records.h"
@@ -18,7 +19,7 @@ std::string idOf(const ordered_json& record) {
   return id != record.end() && id->is_string() ? id->get<std::string>() : std::string();
 }
 
-std::vector<std::string> pistesOf(const std::optional<ordered_json>& venue) {
+std::vector<std::string> pistesOf(const ordered_json* venue) {
   std::vector<std::string> pistes;
   if (!venue) return pistes;
   const auto list = venue->find("pistes");
@@ -81,7 +82,7 @@ store::Result<UploadSummary> uploadLocalData(const std::filesystem::path& dataDi
   const auto competitions = store::readCompetitions(records);
   std::vector<FormPost> competitionForms;
   for (const auto& competition : competitions) {
-    const auto venue = store::findVenueByName(venuesLeft, venueNameOf(competition));
+    const auto venue = service::findVenueByName(venuesLeft, venueNameOf(competition));
     competitionForms.push_back(competitionUpload(competition, pistesOf(venue)));
   }
   const auto competitionStatuses = postAll(competitionForms, post);

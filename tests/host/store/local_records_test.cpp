@@ -59,22 +59,6 @@ TEST(StoreLocalRecords, updatesOneRecordByIdInPlaceOrRemovesIt) {
   EXPECT_EQ(readCompetitions(records), ordered_json::parse(R"([{"id": "b", "n": 2}, "odd", {"id": "c"}])"));
 }
 
-TEST(StoreLocalRecords, findsAVenueByItsTrimmedLowerCaseName) {
-  const auto venues = ordered_json::parse(R"([
-    {"id": "v1", "name": "Hall"}, {"id": "v2", "name": " Salle ÎLE\u00a0"}, {"id": "v3", "name": "salle île"}, 7
-  ])");
-  struct Case {
-    std::string_view name;
-    std::optional<std::string> id;
-  };
-  const Case cases[] = {{"salle île", "v2"}, {"\tSALLE Île ", "v2"}, {"hall", "v1"}, {"salle ile", std::nullopt},
-                        {"", std::nullopt}};
-  for (const auto& test : cases) {
-    const auto found = findVenueByName(venues, test.name);
-    EXPECT_EQ(found ? std::optional((*found)["id"].get<std::string>()) : std::nullopt, test.id) << test.name;
-  }
-}
-
 TEST(StoreLocalRecords, migratesTheOlderVenueListOnceAndNeverReadsItAgain) {
   TemporaryDirectory directory;
   auto records = must(LocalRecords::open(directory.path()));
