@@ -5,6 +5,7 @@ import { mkdirSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchBrowser } from './browser.mjs';
+import { bridge, nextCode, printedCodes } from './bridge_support.mjs';
 
 export const base = process.env.VARNEL_URL;
 const screenshots = process.env.VARNEL_SCREENSHOTS;
@@ -41,24 +42,7 @@ export async function snapshot(page, name, shown) {
   await page.screenshot({ path: join(screenshots, `${name}.png`) });
 }
 
-// A bridge command from inside the page, as the pages' own transport sends it; rejects with the
-// host's refusal.
-export function bridge(page, command, args = {}) {
-  return page.evaluate(
-    async ({ command, args }) => {
-      const secret = document.querySelector('meta[name="varnel-secret"]')?.content ?? '';
-      const response = await fetch(`/bridge/${command}`, {
-        method: 'POST',
-        headers: { 'content-type': 'application/json', 'x-varnel-secret': secret },
-        body: JSON.stringify(args),
-      });
-      const body = await response.text();
-      if (!response.ok) throw new Error(`${command} ${response.status}: ${body}`);
-      return JSON.parse(body);
-    },
-    { command, args },
-  );
-}
+export { bridge };
 
 // A form POST to the service as a page makes it; answers `{ok, answer}`.
 export const submit = (page, path, fields) => bridge(page, 'service_submit', { path, fields });
@@ -69,25 +53,12 @@ export const mainOf = (page) => page.getByRole('main');
 // Signs in through the shell's panel, already open: the service prints each code on its console
 // ($VARNEL_SERVICE_LOG). A new account is asked its name.
 export async function signInThroughPanel(page, email, name) {
-  const log = process.env.VARNEL_SERVICE_LOG;
-  assert.ok(log, 'VARNEL_SERVICE_LOG must name the service console (scripts/browser-suite.sh sets it)');
-  const line = `sign-in code for ${email}: `;
-  const codes = () =>
-    readFileSync(log, 'utf8')
-      .split('\n')
-      .filter((printed) => printed.startsWith(line))
-      .map((printed) => printed.slice(line.length).trim());
-  const seen = codes().length;
+  const seen = printedCodes(email).length;
   await page.getByRole('textbox', { name: en.your_email_address_3fa7c5 }).fill(email);
   await page.getByRole('button', { name: en.organizer_send_code }).click();
   const codeBox = page.getByRole('textbox', { name: en.organizer_code });
   await codeBox.waitFor();
-  let code;
-  for (let tries = 0; tries < 100 && code === undefined; tries += 1) {
-    if (codes().length > seen) code = codes().at(-1);
-    else await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  assert.ok(code, `no sign-in code printed for ${email}`);
+  const code = await nextCode(email, seen);
   await codeBox.fill(code);
   await codeBox.press('Enter');
   const nameBox = page.getByRole('textbox', { name: en.your_name_2c6b2e });

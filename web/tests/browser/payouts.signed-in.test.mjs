@@ -5,16 +5,15 @@
 import assert from 'node:assert/strict';
 import { randomUUID } from 'node:crypto';
 import { mkdirSync, readFileSync } from 'node:fs';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 import { launchBrowser } from './browser.mjs';
+import { signInThroughBridge } from './bridge_support.mjs';
 
 const base = process.env.VARNEL_URL;
-const serviceLog = process.env.VARNEL_SERVICE_LOG;
 const screenshots = process.env.VARNEL_SCREENSHOTS;
-assert.ok(base && serviceLog, 'VARNEL_URL and VARNEL_SERVICE_LOG must name the running programs');
+assert.ok(base, 'VARNEL_URL must name the running program');
 if (screenshots) mkdirSync(screenshots, { recursive: true });
 
 // The expected texts come from the catalogue, so the test follows any rewording there.
@@ -40,34 +39,6 @@ async function snapshot(page, name) {
   if (screenshots) await page.screenshot({ path: join(screenshots, `${name}.png`), fullPage: true });
 }
 
-// A bridge command sent from inside the served page, with the page's secret.
-async function bridge(page, command, args) {
-  return page.evaluate(
-    async ({ command, args }) => {
-      const secret = document.querySelector('meta[name="varnel-secret"]')?.content ?? '';
-      const response = await fetch(`/bridge/${command}`, {
-        method: 'POST',
-        headers: { 'content-type': 'application/json', 'x-varnel-secret': secret },
-        body: JSON.stringify(args),
-      });
-      const text = await response.text();
-      if (!response.ok) throw new Error(`${command}: ${response.status} ${text}`);
-      return JSON.parse(text);
-    },
-    { command, args },
-  );
-}
-
-async function signInCode() {
-  const line = new RegExp(`sign-in code for ${email.replace(/\./g, '\\.')}: (\\d{6})`, 'g');
-  for (let attempt = 0; attempt < 100; attempt += 1) {
-    const codes = [...readFileSync(serviceLog, 'utf8').matchAll(line)];
-    if (codes.length > 0) return codes.at(-1)[1];
-    await sleep(100);
-  }
-  throw new Error(`no sign-in code for ${email} in ${serviceLog}`);
-}
-
 function pathOf(page) {
   return new URL(page.url()).pathname;
 }
@@ -84,9 +55,7 @@ describe('Payouts', () => {
   });
 
   test('signed in, an account is added, connected through the provider, renamed and deleted', async () => {
-    await bridge(page, 'service_sign_in', { email });
-    const signedIn = await bridge(page, 'service_sign_in_code', { email, code: await signInCode() });
-    if (signedIn.needsName) await bridge(page, 'service_set_name', { name: 'Tess Treasurer' });
+    await signInThroughBridge(page, email, 'Tess Treasurer');
 
     await page.goto(new URL('payouts', base).href);
     await page.getByRole('heading', { level: 1, name: t('your_payouts') }).waitFor();

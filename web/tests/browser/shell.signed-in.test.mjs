@@ -1,14 +1,11 @@
 // Signing in through the shell's panel, against a `varnel --serve` pointed at a fresh
 // `varnel-service` whose console ($VARNEL_SERVICE_LOG) prints each sign-in code.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, test } from 'node:test';
+import { nextCode, printedCodes } from './bridge_support.mjs';
 import { addCompetition, catalogue, sidebarOf, snapshot, startBrowser } from './shell_support.mjs';
 
 const en = catalogue('en');
-const serviceLog = process.env.VARNEL_SERVICE_LOG;
-assert.ok(serviceLog, 'VARNEL_SERVICE_LOG must name the service console (scripts/browser-suite.sh sets it)');
 
 let browser;
 before(async () => {
@@ -18,25 +15,12 @@ after(async () => {
   await browser?.close();
 });
 
-// The latest code printed for the address after `seen` codes had been printed for it.
-async function codeFor(email, seen) {
-  const pattern = new RegExp(`^sign-in code for ${email.replace(/[.+]/g, '\\$&')}: (\\d{6})$`, 'gm');
-  for (let tries = 0; tries < 100; tries += 1) {
-    const codes = [...readFileSync(serviceLog, 'utf8').matchAll(pattern)].map((match) => match[1]);
-    if (codes.length > seen) return codes.at(-1);
-    await sleep(100);
-  }
-  throw new Error(`no sign-in code printed for ${email}`);
-}
-
-const codesSoFar = (email) => readFileSync(serviceLog, 'utf8').split('\n').filter((line) => line.startsWith(`sign-in code for ${email}:`)).length;
-
 async function askForCode(page, email) {
-  const seen = codesSoFar(email);
+  const seen = printedCodes(email).length;
   await page.getByRole('textbox', { name: en.your_email_address_3fa7c5 }).fill(email);
   await page.getByRole('button', { name: en.organizer_send_code }).click();
   await page.getByRole('heading', { level: 1, name: en.check_your_email_773228 }).waitFor();
-  return codeFor(email, seen);
+  return nextCode(email, seen);
 }
 
 test('a new account signs in, names itself, keeps what the device had, and signs out', async () => {

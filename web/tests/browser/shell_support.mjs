@@ -4,6 +4,7 @@ import { mkdirSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchBrowser } from './browser.mjs';
+import { bridge } from './bridge_support.mjs';
 
 export const base = process.env.VARNEL_URL;
 const screenshots = process.env.VARNEL_SCREENSHOTS;
@@ -37,21 +38,7 @@ export async function snapshot(page, name) {
 
 // A form POST through the page's own bridge, as a page of the app would make it; answers
 // `{ok, answer}`. The host fires `varnel-changed` on success, which the sidebar listens to.
-export function submit(page, path, fields) {
-  return page.evaluate(
-    async ({ path, fields }) => {
-      const secret = document.querySelector('meta[name="varnel-secret"]')?.content ?? '';
-      const response = await fetch('/bridge/service_submit', {
-        method: 'POST',
-        headers: { 'content-type': 'application/json', 'x-varnel-secret': secret },
-        body: JSON.stringify({ path, fields }),
-      });
-      if (!response.ok) throw new Error(`${response.status}: ${await response.text()}`);
-      return response.json();
-    },
-    { path, fields },
-  );
-}
+export const submit = (page, path, fields) => bridge(page, 'service_submit', { path, fields });
 
 // Sets up a competition on the device with one event; answers its id.
 export async function addCompetition(page, name) {

@@ -2,16 +2,14 @@
 // the account publishes): against a fresh varnel-service whose console ($VARNEL_SERVICE_LOG)
 // prints each sign-in code.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, test } from 'node:test';
 import { base, catalogue, desktop, snapshot, submit } from './shell_support.mjs';
 import { launchBrowser } from './browser.mjs';
+import { signInThroughBridge } from './bridge_support.mjs';
 
 const en = catalogue('en');
 const serviceUrl = process.env.VARNEL_SERVICE_URL;
-const serviceLog = process.env.VARNEL_SERVICE_LOG;
-assert.ok(serviceUrl && serviceLog, 'VARNEL_SERVICE_URL and VARNEL_SERVICE_LOG must name the service');
+assert.ok(serviceUrl, 'VARNEL_SERVICE_URL must name the service');
 const email = 'hall@club.example';
 
 let browser;
@@ -25,35 +23,7 @@ after(async () => {
   await browser?.close();
 });
 
-async function bridge(page, command, args) {
-  return page.evaluate(
-    async ({ command, args }) => {
-      const secret = document.querySelector('meta[name="varnel-secret"]')?.content ?? '';
-      const response = await fetch(`/bridge/${command}`, {
-        method: 'POST',
-        headers: { 'content-type': 'application/json', 'x-varnel-secret': secret },
-        body: JSON.stringify(args),
-      });
-      const text = await response.text();
-      if (!response.ok) throw new Error(`${command}: ${response.status} ${text}`);
-      return JSON.parse(text);
-    },
-    { command, args },
-  );
-}
-
-async function signIn(page) {
-  await bridge(page, 'service_sign_in', { email });
-  const line = new RegExp(`sign-in code for ${email.replace(/\./g, '\\.')}: (\\d{6})`, 'g');
-  let code;
-  for (let tries = 0; tries < 100 && !code; tries += 1) {
-    code = [...readFileSync(serviceLog, 'utf8').matchAll(line)].at(-1)?.[1];
-    if (!code) await sleep(100);
-  }
-  assert.ok(code, `a sign-in code for ${email} is printed`);
-  const signedIn = await bridge(page, 'service_sign_in_code', { email, code });
-  if (signedIn.needsName) await bridge(page, 'service_set_name', { name: 'Hall Keeper' });
-}
+const signIn = (page) => signInThroughBridge(page, email, 'Hall Keeper');
 
 const clipboard = (page) => page.evaluate(() => navigator.clipboard.readText());
 
