@@ -1,5 +1,5 @@
 import { describe, expect, test } from 'vitest';
-import { countryOfLanguage, daysOf, nextSaturday, venueCountry } from './details_defaults';
+import { daysOf, nextSaturday, venueCountry } from './details_defaults';
 
 describe('nextSaturday', () => {
   test.each([
@@ -26,17 +26,6 @@ test.each([
   [undefined, 1],
 ])('daysOf %j is %i', (details, days) => {
   expect(daysOf(details)).toBe(days);
-});
-
-test.each([
-  ['en-GB', 'GBR'],
-  ['de-AT', 'AUT'],
-  ['fr', 'FRA'],
-  ['ja', 'JPN'],
-  ['', ''],
-  ['not a tag', ''],
-])('countryOfLanguage(%j) is %j', (tag, code) => {
-  expect(countryOfLanguage(tag)).toBe(code);
 });
 
 describe('venueCountry', () => {

@@ -1,6 +1,6 @@
 // What the competition details block proposes before the organiser types anything.
 
-import { iocFromIso, isIsoDate } from '$lib/i18n';
+import { isIsoDate } from '$lib/i18n';
 import type { CompetitionDetails, SavedVenue } from './records';
 
 const dayLength = 86_400_000;
@@ -18,17 +18,6 @@ export function daysOf(details: CompetitionDetails | undefined): number {
   const { starts, ends } = details ?? {};
   if (!starts || !ends || !isIsoDate(starts) || !isIsoDate(ends)) return 1;
   return Math.round((Date.parse(`${ends}T00:00:00Z`) - Date.parse(`${starts}T00:00:00Z`)) / dayLength) + 1;
-}
-
-// The nation of a browser language tag's region; a tag without one gets its likely region
-// ("fr" is French as spoken in France). Empty when there is none.
-export function countryOfLanguage(tag: string): string {
-  try {
-    const region = new Intl.Locale(tag).maximize().region;
-    return region ? iocFromIso(region) : '';
-  } catch {
-    return '';
-  }
 }
 
 // The country of the saved venue named by the typed text, when that venue has one.

@@ -17,7 +17,7 @@ export {
   weaponTexts,
 } from './vocabulary';
 export { formatDateRange, formatDay, isIsoDate } from './dates';
-export { flagOf, iocFromIso, nationList, nationName, nations } from './nations';
+export { countryOfLanguage, flagOf, iocFromIso, nationList, nationName, nations } from './nations';
 export { slugify } from './slug';
 export { commonDomains, suggestEmail } from './email';
 export { localisedPath } from './paths';

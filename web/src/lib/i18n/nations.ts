@@ -59,3 +59,15 @@ export function iocFromIso(iso: string): string {
   const wanted = iso.trim().toUpperCase();
   return nations.find(([, nationIso]) => nationIso === wanted)?.[0] ?? '';
 }
+
+// The nation a browser language tag's region names; a tag without one gets its likely region
+// ("fr" is French as spoken in France). Empty when there is none. New competitions and venues
+// are proposed in it.
+export function countryOfLanguage(tag: string): string {
+  try {
+    const region = new Intl.Locale(tag).maximize().region;
+    return region ? iocFromIso(region) : '';
+  } catch {
+    return '';
+  }
+}

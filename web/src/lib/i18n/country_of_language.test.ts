@@ -1,10 +1,12 @@
 import { expect, test } from 'vitest';
-import { countryOfLanguage } from './browser_country';
+import { countryOfLanguage } from './nations';
 
 test.each([
   ['en-GB', 'GBR'],
   ['fr', 'FRA'],
   ['de-CH', 'SUI'],
+  ['de-AT', 'AUT'],
+  ['ja', 'JPN'],
   ['pt-BR', 'BRA'],
   ['', ''],
   ['not a tag', ''],
