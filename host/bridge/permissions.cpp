@@ -30,6 +30,7 @@ constexpr std::array mainWindowCommands{
     "store_open"sv,
     "store_status"sv,
     "store_sync"sv,
+    "store_view"sv,
     "store_write"sv,
 };
 

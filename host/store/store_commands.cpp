@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/facts/log_entry_json.h"
+#include "core/views/event_view.h"
 #include "host/store/competition_store.h"
 #include "host/store/local_records.h"
 #include "host/store/store_registry.h"
@@ -156,6 +157,15 @@ struct StoreCommands {
     return conflicts;
   }
 
+  Outcome view(const json& args) {
+    if (auto refusal = malformed("store_view", args, {{"handle", Shape::Handle}, {"event", Shape::Text}})) {
+      return *refusal;
+    }
+    auto* store = registry.find(args["handle"].get<StoreHandle>());
+    if (store == nullptr) return Refusal{"Unknown store"};
+    return views::eventView(store->log().read(), args["event"].get<std::string>());
+  }
+
   Outcome close(const json& args) {
     if (auto refusal = malformed("store_close", args, {{"handle", Shape::Handle}})) return *refusal;
     if (!registry.close(args["handle"].get<StoreHandle>())) return Refusal{"Unknown store"};
@@ -178,6 +188,7 @@ std::shared_ptr<StoreRegistry> addStoreCommands(bridge::CommandTable& table, Sto
   table.add("store_write", [commands](const json& args) { return commands->write(args); });
   table.add("store_facts", [commands](const json& args) { return commands->facts(args); });
   table.add("store_conflicts", [commands](const json& args) { return commands->conflicts(args); });
+  table.add("store_view", [commands](const json& args) { return commands->view(args); });
   table.add("store_close", [commands](const json& args) { return commands->close(args); });
   return std::shared_ptr<StoreRegistry>(commands, &commands->registry);
 }

@@ -5,6 +5,7 @@
 //                                            → {undo: [{key, value}...]} once the batch is on disk
 //   store_facts {handle, prefix?}            → {key: current value...}, removed keys left out
 //   store_conflicts {handle, event}          → [{key, heads: [entry...]}...]
+//   store_view {handle, event}               → the event page's view of the event (core/views)
 //   store_close {handle}                     → {}
 // Refusals: "Not a competition id", "Unknown store", "Malformed arguments for {command}", or
 // SQLite's own message when the disk failed.

@@ -87,6 +87,22 @@ TEST_F(StoreCommandsTest, listsTheConflictsOfOneEventWithTheirHeads) {
   EXPECT_EQ(answer("store_facts", {{"handle", third}, {"prefix", "event/E/"}}).dump(), R"({"event/E/present/f1":true})");
 }
 
+TEST_F(StoreCommandsTest, answersTheEventsViewFromTheStoresFacts) {
+  const auto handle = openStore();
+  const json batch = {{{"key", "event/E/fencer/f1"}, {"value", {{"given", "Ana"}, {"family", "Ng"}}}},
+                      {{"key", "event/E/present/f1"}, {"value", true}},
+                      {{"key", "event/E/rounds"}, {"value", json::array({{{"kind", "pools"}, {"hits", 5}}})}}};
+  answer("store_write", {{"handle", handle}, {"batch", batch}});
+
+  const auto view = answer("store_view", {{"handle", handle}, {"event", "E"}});
+  EXPECT_EQ(view["event"], "E");
+  ASSERT_EQ(view["fencers"].size(), 1u);
+  EXPECT_EQ(view["fencers"][0]["id"], "f1");
+  EXPECT_EQ(view["fencers"][0]["present"], true);
+  EXPECT_EQ(view["preset"], "pools_only");
+  EXPECT_EQ(view["stages"].size(), 1u);
+}
+
 TEST_F(StoreCommandsTest, namesTheDeviceAfterTheSignedInAccount) {
   auto records = must(LocalRecords::open(directory.path()));
   must(records.write(localKeys::account, R"({"id": "acct-42", "name": "Ana"})"));
@@ -121,6 +137,8 @@ TEST_F(StoreCommandsTest, refusesWithOnePlainText) {
       {"store_facts", {{"handle", handle}, {"prefix", 3}}, "Malformed arguments for store_facts"},
       {"store_conflicts", {{"handle", handle}}, "Malformed arguments for store_conflicts"},
       {"store_conflicts", {{"handle", 99}, {"event", "E"}}, "Unknown store"},
+      {"store_view", {{"handle", handle}}, "Malformed arguments for store_view"},
+      {"store_view", {{"handle", 99}, {"event", "E"}}, "Unknown store"},
       {"store_close", {{"handle", 99}}, "Unknown store"},
       {"store_close", nullptr, "Malformed arguments for store_close"},
   };

@@ -90,6 +90,8 @@ export interface Commands {
   store_facts: { args: { handle: number; prefix?: string }; answer: Record<string, unknown> };
   store_conflicts: { args: { handle: number; event: string }; answer: { key: string; heads: LogEntry[] }[] };
   store_close: { args: { handle: number }; answer: Record<string, never> };
+  // The event page's view of one event, derived from the store's facts (see core/views).
+  store_view: { args: { handle: number; event: string }; answer: Record<string, unknown> };
   store_sync: { args: { handle: number }; answer: SyncStatus };
   store_status: { args: { handle: number }; answer: SyncStatus };
 }
