@@ -10,10 +10,16 @@ namespace {
 constexpr std::string_view schema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts (
   id TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE, name TEXT NOT NULL DEFAULT '');
-CREATE TABLE IF NOT EXISTS codes (
-  email TEXT PRIMARY KEY, code_hash TEXT NOT NULL, expires INTEGER NOT NULL, attempts INTEGER NOT NULL);
+DROP TABLE IF EXISTS codes;
+CREATE TABLE IF NOT EXISTS pending_codes (
+  email TEXT NOT NULL, code_hash TEXT NOT NULL, expires INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS pending_codes_by_email ON pending_codes (email);
+CREATE TABLE IF NOT EXISTS sign_in_marks (
+  kind INTEGER NOT NULL, who TEXT NOT NULL, at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS sign_in_marks_by_who ON sign_in_marks (kind, who);
+CREATE INDEX IF NOT EXISTS sign_in_marks_by_time ON sign_in_marks (at);
 CREATE TABLE IF NOT EXISTS tokens (
-  token_hash TEXT PRIMARY KEY, account TEXT NOT NULL);
+  token_hash TEXT PRIMARY KEY, account TEXT NOT NULL, used INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS competitions (
   position INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE, owner TEXT NOT NULL, record TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS organisers (
@@ -30,6 +36,13 @@ CREATE INDEX IF NOT EXISTS log_keys ON log (competition, key);
 CREATE TABLE IF NOT EXISTS machines (
   competition TEXT NOT NULL, piste TEXT NOT NULL, strip TEXT NOT NULL, PRIMARY KEY (competition, piste));
 )sql";
+
+// Earlier files: the one code per address of `codes` (dropped above; a pending code is asked
+// for again) and tokens without a time of use, which start their lifetime at this opening.
+constexpr std::string_view tokensWithoutUse = "SELECT 1 FROM pragma_table_info('tokens') WHERE name = 'used'";
+constexpr std::string_view giveTokensAUse =
+    "ALTER TABLE tokens ADD COLUMN used INTEGER NOT NULL DEFAULT 0;"
+    "UPDATE tokens SET used = CAST(strftime('%s', 'now') AS INTEGER) * 1000;";
 
 [[noreturn]] void fail(sqlite3* connection, std::string_view what) {
   throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(connection));
@@ -97,6 +110,7 @@ std::variant<Database, OpenFailure> Database::open(const std::filesystem::path& 
     database.execute("PRAGMA synchronous=FULL");
     database.execute("PRAGMA busy_timeout=5000");
     database.execute(schema);
+    if (!database.prepare(tokensWithoutUse).step()) database.execute(giveTokensAUse);
   } catch (const std::runtime_error& failure) {
     return OpenFailure{failure.what()};
   }

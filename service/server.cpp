@@ -3,8 +3,11 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 
 #include "core/i18n/translators.h"
+#include "service/body_limits.h"
 #include "core/service/service_path.h"
 #include "service/competition_access.h"
 #include "service/competitions.h"
@@ -25,6 +28,8 @@ using Json = nlohmann::ordered_json;
 constexpr std::size_t longestAccountName = 100;
 
 Reply unauthorised() { return Reply{401, {{"problem", "Sign in first."}}}; }
+
+Reply refusalOf(const SignInRefusal& refused) { return Reply{refused.status, {{"problem", refused.problem}}}; }
 
 // The page's language from its Accept-Language header ("fr-FR,fr;q=0.9" is French).
 const i18n::Translator& translatorOf(const httplib::Request& request) {
@@ -54,6 +59,32 @@ service::Form formOf(const httplib::Request& request) {
 
 bool isPost(const httplib::Request& request) { return request.method == "POST"; }
 
+void answer(httplib::Response& response, const Reply& reply) {
+  response.status = reply.status;
+  response.set_content(reply.body.dump(), "application/json; charset=utf-8");
+}
+
+// Refuses, from the headers alone, a request whose body the route would not take: both framings
+// at once (how a request is smuggled past something in front of a server that reads the other),
+// or a body larger than the route's limit. A chunked body states no length; only the log, the
+// one large body, may come so, and httplib stops reading it at the log's limit.
+std::optional<Reply> refusalOfFraming(const httplib::Request& request) {
+  const bool chunked = request.has_header("transfer-encoding");
+  if (chunked && request.has_header("content-length"))
+    return Reply{400, {{"problem", "Give the body's length one way only."}}};
+  const auto limit = bodyLimitOf(request.path);
+  if (chunked && limit < largestLogBody) return Reply{411, {{"problem", "Give the body's length."}}};
+  if (!request.has_header("content-length")) return std::nullopt;
+  const auto length = request.get_header_value("content-length");
+  std::size_t bytes = 0;
+  const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), bytes);
+  if (error == std::errc::result_out_of_range || (error == std::errc() && bytes > limit))
+    return Reply{413, {{"problem", "That is more than this service takes at once."}}};
+  if (error != std::errc() || end != length.data() + length.size())
+    return Reply{400, {{"problem", "The body's length is not a number."}}};
+  return std::nullopt;
+}
+
 // This service's origin as the caller reached it, for addresses handed back to be opened in a
 // browser. A Host header with anything but a host name, an address and a port is not echoed.
 std::string originOf(const httplib::Request& request, const ServerOptions& options, int port) {
@@ -67,8 +98,11 @@ std::string originOf(const httplib::Request& request, const ServerOptions& optio
 
 }  // namespace
 
-Server::Server(Key, ServerOptions options, Database database)
-    : options_(std::move(options)), database_(std::move(database)), http_(std::make_unique<httplib::Server>()) {}
+Server::Server(Key, ServerOptions options, Database database, ServerSecret secret)
+    : options_(std::move(options)),
+      database_(std::move(database)),
+      secret_(std::move(secret)),
+      http_(std::make_unique<httplib::Server>()) {}
 
 Server::~Server() { stop(); }
 
@@ -80,7 +114,10 @@ std::variant<std::unique_ptr<Server>, OpenFailure> Server::open(ServerOptions op
   } catch (const std::runtime_error& failure) {
     return OpenFailure{failure.what()};
   }
-  auto server = std::make_unique<Server>(Key{}, std::move(options), std::move(std::get<Database>(opened)));
+  auto secret = ServerSecret::loadOrMake(options.dataDirectory);
+  if (auto* failure = std::get_if<OpenFailure>(&secret)) return *failure;
+  auto server = std::make_unique<Server>(Key{}, std::move(options), std::move(std::get<Database>(opened)),
+                                         std::get<ServerSecret>(secret));
   server->route();
   const auto& host = server->options_.host;
   server->port_ = server->options_.port == 0 ? server->http_->bind_to_any_port(host)
@@ -99,6 +136,21 @@ void Server::stop() {
 
 void Server::route() {
   http_->set_tcp_nodelay(true);
+  // What a chunked log may reach; every other route is held to its own limit before reading.
+  http_->set_payload_max_length(largestLogBody);
+  // No page of the service may be shown inside another site's frame, nor read as another type.
+  http_->set_default_headers({{"Content-Security-Policy", "frame-ancestors 'none'"},
+                              {"X-Frame-Options", "DENY"},
+                              {"X-Content-Type-Options", "nosniff"}});
+  // One request per connection: a refused body is left unread, and httplib would read it as the
+  // next request, line by line without any limit. Devices make few requests, so little is lost.
+  http_->set_keep_alive_max_count(1);
+  http_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+    const auto refused = refusalOfFraming(request);
+    if (!refused) return httplib::Server::HandlerResponse::Unhandled;
+    answer(response, *refused);
+    return httplib::Server::HandlerResponse::Handled;
+  });
   const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
     Reply reply;
     try {
@@ -112,26 +164,27 @@ void Server::route() {
         const auto email = body.is_object() && body.contains("email") && body["email"].is_string()
                                ? body["email"].get<std::string>()
                                : std::string();
-        const auto sent = requestCode(database_, email, now, options_.codeSink);
+        const auto sent = requestCode({database_, secret_, request.remote_addr, now}, email, options_.codeSink);
         reply = std::holds_alternative<CodeSent>(sent) ? Reply{200, {{"sent", true}}}
-                                                       : refusal(std::get<SignInRefusal>(sent).problem);
+                                                       : refusalOf(std::get<SignInRefusal>(sent));
       } else if (path == "/sign-in/code" && isPost(request)) {
         const auto body = jsonBody(request);
         auto textOf = [&](const char* field) {
           return body.is_object() && body.contains(field) && body[field].is_string() ? body[field].get<std::string>()
                                                                                      : std::string();
         };
-        const auto confirmed = confirmCode(database_, textOf("email"), textOf("code"), now);
+        const auto confirmed =
+            confirmCode({database_, secret_, request.remote_addr, now}, textOf("email"), textOf("code"));
         if (const auto* signedIn = std::get_if<SignedIn>(&confirmed))
           reply = Reply{200, {{"token", signedIn->token}, {"account", accountJson(signedIn->account)}}};
         else
-          reply = refusal(std::get<SignInRefusal>(confirmed).problem);
+          reply = refusalOf(std::get<SignInRefusal>(confirmed));
       } else if (!segments.empty() && segments[0] == "lookup") {
         const auto kind = segments.size() >= 2 ? segments[1] : std::string();
         reply = kind == "fencers" ? Reply{200, {{"fencers", Json::array()}}}
                 : kind == "bf"    ? Reply{200, {{"member", nullptr}}}
                                   : Reply{200, {{"ranking", nullptr}}};
-      } else if (const auto account = accountOfBearer(database_, request.get_header_value("authorization"));
+      } else if (const auto account = accountOfBearer(database_, request.get_header_value("authorization"), now);
                  !account) {
         reply = unauthorised();
       } else if (path == "/me" && request.method == "GET") {
@@ -176,8 +229,7 @@ void Server::route() {
     } catch (const std::exception& failure) {
       reply = Reply{500, {{"problem", std::string("The service failed: ") + failure.what()}}};
     }
-    response.status = reply.status;
-    response.set_content(reply.body.dump(), "application/json; charset=utf-8");
+    answer(response, reply);
   };
   http_->Get(R"(/api/.*)", handler);
   http_->Post(R"(/api/.*)", handler);

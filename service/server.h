@@ -9,6 +9,7 @@
 
 #include "service/clock.h"
 #include "service/database.h"
+#include "service/server_secret.h"
 #include "service/sign_in.h"
 
 namespace httplib {
@@ -31,7 +32,7 @@ class Server {
  public:
   // Opens the database and binds the port; `serve` then answers until `stop`.
   static std::variant<std::unique_ptr<Server>, OpenFailure> open(ServerOptions options);
-  Server(Key, ServerOptions options, Database database);
+  Server(Key, ServerOptions options, Database database, ServerSecret secret);
   ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
@@ -46,6 +47,7 @@ class Server {
 
   ServerOptions options_;
   Database database_;
+  ServerSecret secret_;
   std::unique_ptr<httplib::Server> http_;
   int port_ = 0;
 };

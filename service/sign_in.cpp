@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <vector>
+
 #include "service/chance.h"
 #include "service/clock.h"
 #include "service/tokens.h"
@@ -13,57 +15,106 @@ namespace {
 constexpr std::string_view badEmail = "Give an email address, like name@example.com.";
 constexpr std::string_view noCode = "Ask for a new code: that one has expired or was already used.";
 constexpr std::string_view wrongCode = "That code isn’t right. Check the email and try again.";
-constexpr std::string_view tooManyTries = "Too many tries with that code. Ask for a new one.";
+constexpr std::string_view tooManyCodesFromHere = "Too many codes were asked for from here. Try again in an hour.";
+constexpr std::string_view tooManyCodesToAddress =
+    "Too many codes were sent to that address. Use one already sent, or try again in an hour.";
+constexpr std::string_view tooManyTriesFromHere = "Too many wrong codes from here. Try again in an hour.";
+constexpr std::string_view tooManyTriesForAddress = "Too many wrong codes for that address. Try again in an hour.";
 
-bool sameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+constexpr int tooManyRequests = 429;
+
+// What is counted in the window, by whom or for whom.
+enum class Mark { CodeFromClient, CodeToAddress, WrongFromClient, WrongForAddress };
+
+std::int64_t markKind(Mark mark) { return static_cast<std::int64_t>(mark); }
+
+// Marks and codes older than the window are of no use to any count: dropped as time goes on.
+void forgetThePast(const SignInCaller& caller) {
+  const auto now = millisecondsOf(caller.now);
+  caller.database.prepare("DELETE FROM sign_in_marks WHERE at <= ?1")
+      .bind(1, now - std::chrono::duration_cast<std::chrono::milliseconds>(signInWindow).count())
+      .run();
+  caller.database.prepare("DELETE FROM pending_codes WHERE expires <= ?1").bind(1, now).run();
 }
+
+std::int64_t marksOf(const SignInCaller& caller, Mark mark, std::string_view who) {
+  auto count = caller.database.prepare("SELECT count(*) FROM sign_in_marks WHERE kind = ?1 AND who = ?2");
+  count.bind(1, markKind(mark)).bind(2, who);
+  count.step();
+  return count.integer(0);
+}
+
+void note(const SignInCaller& caller, Mark mark, std::string_view who) {
+  caller.database.prepare("INSERT INTO sign_in_marks (kind, who, at) VALUES (?1, ?2, ?3)")
+      .bind(1, markKind(mark))
+      .bind(2, who)
+      .bind(3, millisecondsOf(caller.now))
+      .run();
+}
+
+std::string codeHash(const SignInCaller& caller, std::string_view email, std::string_view code) {
+  return caller.secret.keyedHashHex(std::string(email) + '\0' + std::string(code));
+}
+
+// Every pending code is compared, whatever the first ones gave, so the time taken tells nothing.
+bool matchesAny(const std::vector<std::string>& hashes, const std::string& typed) {
+  int matched = 0;
+  for (const auto& hash : hashes)
+    matched |= static_cast<int>(hash.size() == typed.size() && sodium_memcmp(hash.data(), typed.data(), hash.size()) == 0);
+  return matched != 0;
+}
+
+SignInRefusal tooMany(std::string_view problem) { return SignInRefusal{std::string(problem), tooManyRequests}; }
 
 }  // namespace
 
-std::variant<CodeSent, SignInRefusal> requestCode(Database& database, std::string_view typedEmail,
-                                                  std::chrono::system_clock::time_point now, const CodeSink& sink) {
+std::variant<CodeSent, SignInRefusal> requestCode(const SignInCaller& caller, std::string_view typedEmail,
+                                                  const CodeSink& sink) {
   const auto email = normalEmail(typedEmail);
   if (!looksLikeEmail(email)) return SignInRefusal{std::string(badEmail)};
+  Transaction transaction(caller.database);
+  forgetThePast(caller);
+  if (marksOf(caller, Mark::CodeFromClient, caller.client) >= codesPerClient) return tooMany(tooManyCodesFromHere);
+  if (marksOf(caller, Mark::CodeToAddress, email) >= codesPerAddress) return tooMany(tooManyCodesToAddress);
   const auto code = newSignInCode();
-  database
-      .prepare(
-          "INSERT INTO codes (email, code_hash, expires, attempts) VALUES (?1, ?2, ?3, 0) "
-          "ON CONFLICT (email) DO UPDATE SET code_hash = excluded.code_hash, expires = excluded.expires, attempts = 0")
+  caller.database.prepare("INSERT INTO pending_codes (email, code_hash, expires) VALUES (?1, ?2, ?3)")
       .bind(1, email)
-      .bind(2, sha256Hex(email + ":" + code))
-      .bind(3, millisecondsOf(now + codeLifetime))
+      .bind(2, codeHash(caller, email, code))
+      .bind(3, millisecondsOf(caller.now + codeLifetime))
       .run();
+  note(caller, Mark::CodeFromClient, caller.client);
+  note(caller, Mark::CodeToAddress, email);
+  transaction.commit();
   sink(email, code);
   return CodeSent{email};
 }
 
-std::variant<SignedIn, SignInRefusal> confirmCode(Database& database, std::string_view typedEmail,
-                                                  std::string_view code, std::chrono::system_clock::time_point now) {
+std::variant<SignedIn, SignInRefusal> confirmCode(const SignInCaller& caller, std::string_view typedEmail,
+                                                  std::string_view code) {
   const auto email = normalEmail(typedEmail);
-  auto read = database.prepare("SELECT code_hash, expires, attempts FROM codes WHERE email = ?1");
+  Transaction transaction(caller.database);
+  forgetThePast(caller);
+  if (marksOf(caller, Mark::WrongFromClient, caller.client) >= wrongCodesPerClient) return tooMany(tooManyTriesFromHere);
+  if (marksOf(caller, Mark::WrongForAddress, email) >= wrongCodesPerAddress) return tooMany(tooManyTriesForAddress);
+
+  std::vector<std::string> pending;
+  auto read = caller.database.prepare("SELECT code_hash FROM pending_codes WHERE email = ?1");
   read.bind(1, email);
-  if (!read.step()) return SignInRefusal{std::string(noCode)};
-  const auto storedHash = read.text(0);
-  const auto expires = read.integer(1);
-  const auto attempts = read.integer(2);
-  auto forget = [&] { database.prepare("DELETE FROM codes WHERE email = ?1").bind(1, email).run(); };
-  if (millisecondsOf(now) >= expires || attempts >= codeAttempts) {
-    forget();
-    return SignInRefusal{std::string(noCode)};
-  }
-  const auto typed = service::trimmed(code);
-  if (!sameText(sha256Hex(email + ":" + typed), storedHash)) {
-    if (attempts + 1 >= codeAttempts) {
-      forget();
-      return SignInRefusal{std::string(tooManyTries)};
-    }
-    database.prepare("UPDATE codes SET attempts = attempts + 1 WHERE email = ?1").bind(1, email).run();
+  while (read.step()) pending.push_back(read.text(0));
+  if (pending.empty()) return SignInRefusal{std::string(noCode)};
+
+  if (!matchesAny(pending, codeHash(caller, email, service::trimmed(code)))) {
+    note(caller, Mark::WrongFromClient, caller.client);
+    note(caller, Mark::WrongForAddress, email);
+    transaction.commit();
     return SignInRefusal{std::string(wrongCode)};
   }
-  forget();
-  auto account = accountForEmail(database, email);
-  return SignedIn{issueToken(database, account.id), std::move(account)};
+  // One sign-in uses up every code the address was sent.
+  caller.database.prepare("DELETE FROM pending_codes WHERE email = ?1").bind(1, email).run();
+  auto account = accountForEmail(caller.database, email);
+  SignedIn signedIn{issueToken(caller.database, account.id, caller.now), std::move(account)};
+  transaction.commit();
+  return signedIn;
 }
 
 }  // namespace varnel::online

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -36,7 +37,7 @@ class ServiceFixture : public ::testing::Test {
     options.clock = [this] { return std::chrono::system_clock::time_point(std::chrono::milliseconds(now_.load())); };
     options.codeSink = [this](const std::string& email, const std::string& code) {
       std::scoped_lock lock(codesMutex_);
-      codes_[email] = code;
+      codes_[email].push_back(code);
     };
     auto opened = Server::open(options);
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Server>>(opened));
@@ -56,8 +57,14 @@ class ServiceFixture : public ::testing::Test {
 
   std::string lastCode(const std::string& email) {
     std::scoped_lock lock(codesMutex_);
+    const auto& sent = codes_[email];
+    return sent.empty() ? std::string() : sent.back();
+  }
+  std::vector<std::string> codesSent(const std::string& email) {
+    std::scoped_lock lock(codesMutex_);
     return codes_[email];
   }
+  int port() const { return server_->port(); }
 
   static Answer answerOf(const httplib::Result& result) {
     if (!result) return {};
@@ -95,7 +102,7 @@ class ServiceFixture : public ::testing::Test {
   // 2026-03-01T00:00:00Z
   std::atomic<std::int64_t> now_{1'772'323'200'000};
   std::mutex codesMutex_;
-  std::map<std::string, std::string> codes_;
+  std::map<std::string, std::vector<std::string>> codes_;
   std::unique_ptr<Server> server_;
   std::thread thread_;
 };
