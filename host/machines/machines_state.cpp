@@ -1,5 +1,6 @@
 #include "host/machines/machines_state.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace varnel::machines {
@@ -30,14 +31,28 @@ void Machines::stopReceiving() {
 
 void Machines::remember(const std::string& piste, Ipv4Endpoint from) {
   std::lock_guard lock(pistesLock_);
-  pistes_.insert_or_assign(piste, from);
+  const Heard heard{from, heardCount_++};
+  if (const auto known = pistes_.find(piste); known != pistes_.end()) {
+    known->second = heard;
+    return;
+  }
+  // A scan of the small table per new piste; known pistes, the usual case, never pay it.
+  if (pistes_.size() >= pisteLimit) {
+    pistes_.erase(std::ranges::min_element(pistes_, {}, [](const auto& entry) { return entry.second.when; }));
+  }
+  pistes_.emplace(piste, heard);
 }
 
 std::optional<Ipv4Endpoint> Machines::machineOn(const std::string& piste) const {
   std::lock_guard lock(pistesLock_);
   const auto found = pistes_.find(piste);
   if (found == pistes_.end()) return std::nullopt;
-  return found->second;
+  return found->second.from;
+}
+
+std::size_t Machines::pisteCount() const {
+  std::lock_guard lock(pistesLock_);
+  return pistes_.size();
 }
 
 }  // namespace varnel::machines

@@ -1,6 +1,7 @@
 #pragma once
 // The state the receive thread shares with the page commands: the Cyrano socket and the table of
-// which address each piste's machine last spoke from.
+// which address each piste's machine last spoke from. Any device on the venue network can name
+// new pistes, so the table keeps at most `pisteLimit` of them, forgetting the longest silent first.
 
 #include <cstdint>
 #include <map>
@@ -29,9 +30,13 @@ class Machines {
   // Ends the receive thread and waits for it; does nothing when none runs.
   void stopReceiving();
 
+  // Far more pistes than any venue has, so only a flood of made-up names ever loses one.
+  static constexpr std::size_t pisteLimit = 512;
+
   // The receive thread's one write: piste names are kept exactly, so "Red" and "RED" differ.
   void remember(const std::string& piste, Ipv4Endpoint from);
   std::optional<Ipv4Endpoint> machineOn(const std::string& piste) const;
+  std::size_t pisteCount() const;
 
   // Receiving and sending share the socket without a lock; the kernel serialises datagrams.
   const UdpSocket& socket() const { return socket_; }
@@ -44,8 +49,14 @@ class Machines {
   UdpSocket socket_;
   WakePipe wake_;
   std::uint16_t machinesPort_;
+  struct Heard {
+    Ipv4Endpoint from;
+    std::uint64_t when = 0;  // the count of datagrams remembered before this one
+  };
+
   mutable std::mutex pistesLock_;
-  std::map<std::string, Ipv4Endpoint, std::less<>> pistes_;
+  std::map<std::string, Heard, std::less<>> pistes_;
+  std::uint64_t heardCount_ = 0;
   std::thread receiver_;
 };
 

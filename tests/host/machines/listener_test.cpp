@@ -1,7 +1,10 @@
 // The receive thread over real loopback UDP.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/machines/machines.h"
@@ -84,6 +87,46 @@ TEST(MachineListener, keeps_serving_when_the_pages_cannot_be_told) {
   ASSERT_EQ(events.waitFor(1).size(), 1u);
   EXPECT_TRUE(listener.machines->machineOn("1"));
   listener.machines->stopReceiving();
+}
+
+// Any device on the venue network can send datagrams naming pistes that do not exist; the table
+// keeps pistes that stopped talking, for the Machines page, but never more than its limit.
+TEST(MachineListener, keeps_a_bounded_table_under_a_flood_of_new_piste_names) {
+  std::atomic<std::size_t> heard = 0;
+  Listener listener = openListener({.listen = 0, .machines = 0});
+  ASSERT_TRUE(listener.machines);
+  startReceiving(listener.machines, [&](std::string_view, const nlohmann::ordered_json&) { ++heard; });
+  auto& machines = *listener.machines;
+  const UdpSocket flooder = loopbackSocket();
+  const UdpSocket talker = loopbackSocket();
+  std::size_t sent = 0;
+  auto send = [&](const UdpSocket& from, const std::string& text) {
+    sendText(from, machines.listeningPort(), text);
+    ++sent;
+  };
+  // Small batches, each waited for, so the socket's buffer never drops what the test counts on.
+  auto settle = [&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (heard < sent && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+  };
+
+  send(talker, "|EFP1|HELLO|silent|");
+  const std::string padding(1900, 'p');
+  constexpr int flood = 30'000;
+  for (int index = 0; index < flood; ++index) {
+    send(flooder, "|EFP1|INFO|" + std::to_string(index) + padding + "|");
+    if (index % 100 == 0) send(talker, "|EFP1|INFO|busy|");
+    if (index % 25 == 24) settle();
+  }
+  settle();
+
+  EXPECT_EQ(heard, sent) << "every datagram of the flood was read";
+  EXPECT_EQ(machines.pisteCount(), Machines::pisteLimit);
+  EXPECT_EQ(machines.machineOn("silent"), std::nullopt) << "the longest silent piste goes first";
+  EXPECT_EQ(machines.machineOn("busy"), loopbackPort(talker.localPort())) << "a piste that talks is kept";
+  EXPECT_TRUE(machines.machineOn(std::to_string(flood - 1) + padding)) << "the newest is kept";
+  EXPECT_EQ(machines.machineOn("0" + padding), std::nullopt);
+  machines.stopReceiving();
 }
 
 }  // namespace
