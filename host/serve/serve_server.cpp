@@ -39,12 +39,20 @@ void answerText(httplib::Response& response, int status, const std::string& text
   response.set_content(text, plainText);
 }
 
+// The part of `bytes` a provider is asked for, cut to what there is. httplib asks only within the
+// length it was given, but a wrong ask must end the answer, never read past the bytes.
+bool writeSlice(std::string_view bytes, std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+  if (offset >= bytes.size()) return false;
+  const auto slice = bytes.substr(offset, length);
+  return sink.write(slice.data(), slice.size());
+}
+
 // A fixed-length provider: httplib compresses plain bodies on its own, which would compress the
 // Brotli bytes a second time and spend seconds on large scripts.
-void answerBytes(httplib::Response& response, std::string_view contentType, const char* data, std::size_t size) {
-  response.set_content_provider(size, std::string(contentType),
-                                [data, size](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                  return sink.write(data + offset, std::min(length, size - offset));
+void answerBytes(httplib::Response& response, std::string_view contentType, std::string_view bytes) {
+  response.set_content_provider(bytes.size(), std::string(contentType),
+                                [bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                  return writeSlice(bytes, offset, length, sink);
                                 });
 }
 
@@ -52,8 +60,14 @@ void answerOwnedBytes(httplib::Response& response, std::string_view contentType,
   auto owned = std::make_shared<std::string>(std::move(bytes));
   response.set_content_provider(owned->size(), std::string(contentType),
                                 [owned](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                  return sink.write(owned->data() + offset, std::min(length, owned->size() - offset));
+                                  return writeSlice(*owned, offset, length, sink);
                                 });
+}
+
+// Both framings at once is how a request is smuggled past something in front of a server that
+// reads the other one; no honest client sends it.
+bool hasTwoFramings(const httplib::Request& request) {
+  return request.has_header("Content-Length") && request.has_header("Transfer-Encoding");
 }
 
 std::string lowered(std::string text) {
@@ -106,8 +120,8 @@ struct ServeServer::Running {
     }
     if (acceptsBrotli(request.get_header_value("Accept-Encoding"))) {
       response.set_header("Content-Encoding", "br");
-      return answerBytes(response, file->contentType, reinterpret_cast<const char*>(file->brotli.data()),
-                         file->brotli.size());
+      return answerBytes(response, file->contentType,
+                         std::string_view(reinterpret_cast<const char*>(file->brotli.data()), file->brotli.size()));
     }
     auto original = bridge::decompressBrotli(file->brotli);
     if (!original) return answerText(response, 500, "The page file is damaged");
@@ -175,10 +189,24 @@ struct ServeServer::Running {
     server.set_keep_alive_max_count(100);
     // httplib takes ownership of the queue it is given.
     server.new_task_queue = [] { return new httplib::ThreadPool(workerThreads); };
+    // No page may be shown inside another site's frame, nor read as another type than it is.
+    server.set_default_headers({{"Content-Security-Policy", "frame-ancestors 'none'"},
+                                {"X-Frame-Options", "DENY"},
+                                {"X-Content-Type-Options", "nosniff"}});
     server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-      if (servesHost(request)) return httplib::Server::HandlerResponse::Unhandled;
-      answerText(response, 403, "This address is not served here");
-      return httplib::Server::HandlerResponse::Handled;
+      // Every answer here is whole: page files are small and held in memory, nothing is resumed,
+      // and this httplib trusts a range's end without checking it against the size. Ranges
+      // are parsed before any handler runs, so they are dropped here, ahead of every route.
+      const_cast<httplib::Request&>(request).ranges.clear();
+      if (!servesHost(request)) {
+        answerText(response, 403, "This address is not served here");
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      if (hasTwoFramings(request)) {
+        answerText(response, 400, "A request gives its length one way only");
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      return httplib::Server::HandlerResponse::Unhandled;
     });
     server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
       answerText(response, 500, "The request failed inside Varnel");

@@ -4,6 +4,12 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <future>
 #include <map>
 #include <thread>
@@ -230,6 +236,121 @@ TEST_F(ServeMode, stopEndsOpenStreamsAndLaterEventsGoNowhere) {
   EXPECT_EQ(reader.finish(), ": open\n\n");
   emit("cyrano", {{"piste", "3"}, {"text", "late"}});
   EXPECT_FALSE(client().Get("/"));
+}
+
+// Sends raw bytes on a new connection and gives what comes back until the server closes it or
+// goes quiet for two seconds.
+std::string rawExchange(std::uint16_t port, std::string_view request) {
+  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string answer;
+  if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+      ::send(socket, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+    pollfd readable{socket, POLLIN, 0};
+    char buffer[4096];
+    while (::poll(&readable, 1, 2000) > 0) {
+      const auto got = ::recv(socket, buffer, sizeof buffer, 0);
+      if (got <= 0) break;
+      answer.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  ::close(socket);
+  return answer;
+}
+
+// httplib trusted a range's end, so a range past the end of a file read the process's memory
+// after it and left the worker writing nothing forever. Every answer is whole instead.
+TEST_F(ServeMode, ignoresRangesAndAnswersWholeFilesWithoutReadingPastThem) {
+  const auto page = injectSecret(indexHtml, secret);
+  const auto script = files.byPath.at("/_app/immutable/app.js").second;
+  const std::string compressed(script.begin(), script.end());
+  struct File {
+    std::string path;
+    std::string encoding;
+    std::string body;
+  };
+  const File served[] = {{"/", "identity", page},
+                         {"/_app/immutable/app.js", "identity", appScript},
+                         {"/_app/immutable/app.js", "br", compressed}};
+  auto http = client();
+  http.set_read_timeout(5, 0);
+  for (const auto& file : served) {
+    const auto size = file.body.size();
+    const std::string ranges[] = {
+        "bytes=0-4",                                                           // single
+        "bytes=0-1,3-4,7-9",                                                   // multiple
+        "bytes=-5",                                                            // suffix
+        "bytes=0-" + std::to_string(size + 100),                               // end past the end
+        "bytes=" + std::to_string(size + 10) + "-" + std::to_string(size + 20000),  // start past the end
+        "bytes=" + std::to_string(size) + "-",                                 // open start at the end
+        "bytes=0-10,5-15,0-,2-3",                                              // overlapping
+    };
+    for (const auto& range : ranges) {
+      SCOPED_TRACE(file.path + " " + file.encoding + " " + range);
+      const auto answer = http.Get(file.path, {{"Range", range}, {"Accept-Encoding", file.encoding}});
+      ASSERT_TRUE(answer);
+      EXPECT_EQ(answer->status, 200);
+      EXPECT_EQ(answer->body, file.body);
+      EXPECT_FALSE(answer->has_header("Content-Range"));
+      EXPECT_FALSE(answer->get_header_value("Content-Type").starts_with("multipart/"));
+    }
+  }
+  // A range httplib cannot read is refused before any route, with nothing of any file.
+  for (const auto* range : {"bytes=9-2", "bytes=0-999999999999999999999999999999"}) {
+    SCOPED_TRACE(range);
+    const auto unreadable = http.Get("/", {{"Range", range}});
+    ASSERT_TRUE(unreadable);
+    EXPECT_EQ(unreadable->status, 416);
+    EXPECT_EQ(unreadable->body, "");
+  }
+
+  // Clients that ask past the end and go away at once took a worker each, for good, until the
+  // program stopped answering.
+  const auto port = server.port();
+  for (int index = 0; index < 40; ++index) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const auto request = "GET /_app/immutable/app.js HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                         "\r\nAccept-Encoding: br\r\nRange: bytes=0-" + std::to_string(compressed.size() + 100) +
+                         "\r\n\r\n";
+    ::send(socket, request.data(), request.size(), MSG_NOSIGNAL);
+    ::close(socket);
+  }
+  auto later = client();
+  later.set_read_timeout(5, 0);
+  const auto answer = later.Get("/_app/immutable/app.js", {{"Accept-Encoding", "identity"}});
+  ASSERT_TRUE(answer) << "a worker is still held by a request that is gone";
+  EXPECT_EQ(answer->body, appScript);
+}
+
+TEST_F(ServeMode, answersForbidFramingAndSniffingAndRefuseTwoBodyFramings) {
+  auto http = client();
+  for (const auto* path : {"/", "/_app/immutable/app.js", "/missing.js"}) {
+    SCOPED_TRACE(path);
+    const auto answer = http.Get(path);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->get_header_value("Content-Security-Policy"), "frame-ancestors 'none'");
+    EXPECT_EQ(answer->get_header_value("X-Frame-Options"), "DENY");
+    EXPECT_EQ(answer->get_header_value("X-Content-Type-Options"), "nosniff");
+  }
+
+  const auto host = "Host: 127.0.0.1:" + std::to_string(server.port()) + "\r\nx-varnel-secret: " + secret + "\r\n";
+  const auto both = rawExchange(server.port(), "POST /bridge/cyrano_status HTTP/1.1\r\n" + host +
+                                                   "Content-Length: 2\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                                   "2\r\n{}\r\n0\r\n\r\n");
+  EXPECT_TRUE(both.starts_with("HTTP/1.1 400 ")) << both;
+  EXPECT_EQ(both.find("\"port\""), std::string::npos) << "the command did not run";
+  const auto chunked = rawExchange(server.port(), "POST /bridge/cyrano_status HTTP/1.1\r\n" + host +
+                                                      "Connection: close\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                                      "2\r\n{}\r\n0\r\n\r\n");
+  EXPECT_TRUE(chunked.starts_with("HTTP/1.1 200 ")) << chunked;
 }
 
 TEST(ServeSecret, isFreshHexAndComparedWhole) {
