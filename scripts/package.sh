@@ -3,5 +3,8 @@
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 rm -f "$build"/package/varnel_*.deb
-(cd "$build" && cpack -G DEB > "$build/package.log" 2>&1) || { cat "$build/package.log" >&2; exit 1; }
+# The three programs it holds, and nothing else (CPack is told not to build every target).
+cmake --build "$build" --target varnel varnel-cli cyrano-sim -j "$(nproc)" > "$build/package.log" 2>&1 ||
+  { cat "$build/package.log" >&2; exit 1; }
+(cd "$build" && cpack -G DEB >> "$build/package.log" 2>&1) || { cat "$build/package.log" >&2; exit 1; }
 ls "$build"/package/varnel_*.deb

@@ -58,7 +58,7 @@ sed -i "s/^Version: .*/Version: $newer_version/" "$work/tree/DEBIAN/control"
 mkdir "$work/feed" "$work/feed/app" "$work/feed/app/latest"
 newer="$work/feed/varnel_${newer_version}_amd64.deb"
 dpkg-deb --root-owner-group -Zgzip -z1 --build "$work/tree" "$newer" > /dev/null
-minisign -G -W -q -p "$work/key.pub" -s "$work/key.secret"
+minisign -G -W -p "$work/key.pub" -s "$work/key.secret" > /dev/null
 key=$(base64 -w0 "$work/key.pub")
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
