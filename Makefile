@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 10
 # Arguments for the program, e.g. `make run ARGS="--serve --port 8080"`.
 ARGS ?=
 
-.PHONY: all deps configure build test test-cpp fuzz run bench clean
+.PHONY: all deps configure build test test-cpp fuzz run bench package clean
 
 all: build
 
@@ -37,6 +37,12 @@ run-service: configure ; @cmake --build $(BUILD) --target varnel-service -j $(JO
 bench: build
 	@cmake --build $(BUILD) --target benchmarks -j $(JOBS)
 	@bash scripts/bench.sh $(BUILD)
+
+# The .deb in $(BUILD)/package/; with SIGNING_KEY=FILE (a minisign secret key) and RELEASE_URL=…
+# (where the package will be published) also its signed feed entry, latest.json beside it.
+package: build
+	@bash scripts/package.sh $(BUILD)
+	@if [ -n "$(SIGNING_KEY)" ]; then bash scripts/sign-release --key "$(SIGNING_KEY)" --url "$(RELEASE_URL)" $(BUILD)/package/varnel_*.deb; fi
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD) $(BUILD).configure.log

@@ -14,6 +14,7 @@
 #include "host/settings/options.h"
 #include "host/shell/gtk_shell.h"
 #include "host/shell/system_opener.h"
+#include "host/update/release_update.h"
 #include "host/update/start_task.h"
 
 namespace {
@@ -27,7 +28,7 @@ std::optional<std::filesystem::path> windowCheckSnapshot() {
   return std::filesystem::path(path);
 }
 
-int runWindows(const settings::Settings& chosen) {
+int runWindows(const settings::Settings& chosen, char** argv) {
   // 1. The machine bridge's socket, before any window. A failure is kept for `cyrano_status`.
   auto listener = machines::openListener();
 
@@ -47,11 +48,14 @@ int runWindows(const settings::Settings& chosen) {
   auto syncToPages = syncLink->attach(desktop.eventSink());
 
   // 4. The set-up step: the update task, then the receive thread; neither is waited for.
-  auto starting = update::startTask(desktop);
+  auto starting = update::startTask(desktop, update::releaseUpdate(chosen));
   if (listener.machines) machines::startReceiving(listener.machines, desktop.eventSink());
 
-  // 5. The loop, until the last window closes.
-  return desktop.run();
+  // 5. The loop, until the last window closes, or until an update was installed: then the new
+  // program takes this one's place.
+  const int exitCode = desktop.run();
+  if (const auto program = starting.installed()) update::startInstead(*program, argv);
+  return exitCode;
 }
 
 }  // namespace
@@ -69,5 +73,5 @@ int main(int argc, char** argv) {
     std::cerr << "Varnel could not make its data folder " << chosen.dataDirectory.string() << ": " << *problem << '\n';
     return 1;
   }
-  return chosen.mode == settings::Mode::Serve ? runServeMode(chosen) : runWindows(chosen);
+  return chosen.mode == settings::Mode::Serve ? runServeMode(chosen) : runWindows(chosen, argv);
 }

@@ -10,6 +10,8 @@ packages=(
   # libraries of the core and the host
   nlohmann-json3-dev libbrotli-dev libsqlite3-dev libicu-dev
   libcurl4-openssl-dev libcpp-httplib-dev libsodium-dev minisign
+  # the Debian package: dpkg-shlibdeps finds the libraries it depends on
+  dpkg-dev
   # the window and its web view
   libgtk-3-dev libwebkit2gtk-4.1-dev
   # headless checks: a virtual display for the window, a browser for the pages

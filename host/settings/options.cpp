@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::string_view helpText =
     "Usage: varnel [--serve [--port N]] [--data-dir DIR] [--service URL]\n"
+    "              [--update-feed URL] [--update-key KEY]\n"
     "\n"
     "Runs a fencing competition from this computer.\n"
     "\n"
@@ -20,7 +21,14 @@ constexpr std::string_view helpText =
     "                  else ~/.local/share/varnel)\n"
     "  --service URL   the online service, https://host[:port] (plain http:// only on this computer);\n"
     "                  without it everything stays on this computer\n"
+    "  --update-feed URL  the release feed asked at start for a newer version\n"
+    "                     (https://…/app/latest/latest.json; plain http:// only on this computer)\n"
+    "  --update-key KEY   the minisign public key its packages must be signed with (Base64 of the key file)\n"
     "  --help          show this text\n";
+
+// Replaced when the program is built for a release (cmake -DVARNEL_UPDATE_FEED=… -DVARNEL_UPDATE_KEY=…).
+constexpr std::string_view builtInUpdateFeed = VARNEL_UPDATE_FEED;
+constexpr std::string_view builtInUpdateKey = VARNEL_UPDATE_KEY;
 
 Stop wrong(std::string text) { return Stop{2, Channel::Errors, std::move(text) + " (see varnel --help)"}; }
 
@@ -92,6 +100,21 @@ std::optional<std::string> serviceOrigin(std::string_view text) {
   return scheme + "://" + lowerHost + (port.empty() ? "" : ":" + std::string(port));
 }
 
+std::optional<std::string> updateFeedAddress(std::string_view text) {
+  const auto separator = text.find("://");
+  if (separator == std::string_view::npos) return std::nullopt;
+  const auto pathStart = text.find('/', separator + 3);
+  if (pathStart == std::string_view::npos) return std::nullopt;
+  const auto origin = serviceOrigin(text.substr(0, pathStart));
+  const auto path = text.substr(pathStart);
+  if (!origin || !path.ends_with("/app/latest/latest.json")) return std::nullopt;
+  for (const char character : path) {
+    const auto byte = static_cast<unsigned char>(character);
+    if (byte <= 0x20 || byte == 0x7F || character == '#' || character == '?' || character == '\\') return std::nullopt;
+  }
+  return *origin + std::string(path);
+}
+
 Environment currentEnvironment() {
   auto read = [](const char* name) -> std::optional<std::string> {
     const char* value = std::getenv(name);
@@ -103,6 +126,8 @@ Environment currentEnvironment() {
 
 std::variant<Settings, Stop> parseOptions(std::span<const std::string_view> arguments, const Environment& environment) {
   Settings settings;
+  settings.updateFeed = builtInUpdateFeed;
+  settings.updateKey = builtInUpdateKey;
   std::optional<std::uint16_t> port;
   std::optional<std::filesystem::path> dataDirectory;
 
@@ -140,6 +165,18 @@ std::variant<Settings, Stop> parseOptions(std::span<const std::string_view> argu
         return wrong("--service needs an https:// address (plain http:// only for 127.0.0.1, localhost or [::1]), not \"" +
                      std::string(*text) + "\"");
       }
+    } else if (argument == "--update-feed") {
+      const auto text = value();
+      const auto address = text ? updateFeedAddress(*text) : std::nullopt;
+      if (!address) {
+        return wrong("--update-feed needs an https:// address ending /app/latest/latest.json, not \"" +
+                     std::string(text.value_or("")) + "\"");
+      }
+      settings.updateFeed = *address;
+    } else if (argument == "--update-key") {
+      const auto text = value();
+      if (!text || text->empty()) return wrong("--update-key needs a public key");
+      settings.updateKey = std::string(*text);
     } else {
       return wrong("Unknown option: " + std::string(arguments[index]));
     }

@@ -1,5 +1,6 @@
 #pragma once
-// The command line: `varnel [--serve [--port N]] [--data-dir DIR] [--service URL]`, or `--help`.
+// The command line: `varnel [--serve [--port N]] [--data-dir DIR] [--service URL]
+// [--update-feed URL] [--update-key KEY]`, or `--help`.
 
 #include <optional>
 #include <span>
@@ -37,6 +38,10 @@ std::variant<Settings, Stop> parseOptions(std::span<const std::string_view> argu
 // no path, query or user name. Nothing for anything else.
 //   serviceOrigin("HTTPS://Example.org:8443/") == "https://example.org:8443"
 std::optional<std::string> serviceOrigin(std::string_view text);
+
+// A release feed's address as given: https:// for any host, plain http:// only on this computer
+// (as for --service), and a path ending /app/latest/latest.json. Nothing for anything else.
+std::optional<std::string> updateFeedAddress(std::string_view text);
 
 // Makes the data folder if it is missing; the reason when that failed.
 std::optional<std::string> prepareDataDirectory(const std::filesystem::path& directory);

@@ -21,6 +21,11 @@ struct Settings {
   // The online service's origin ("https://host[:port]", no trailing slash); nothing when none was
   // given, and then the host makes no network request to it at all.
   std::optional<std::string> serviceBase;
+  // The release feed asked at every start of the windows, and the minisign public key (Base64 of
+  // the two-line key file) every package from it must be signed with. Both have built-in values;
+  // tests point them at a feed on this computer.
+  std::string updateFeed;
+  std::string updateKey;
 };
 
 }  // namespace varnel::settings

@@ -1,9 +1,12 @@
 #pragma once
 // The task that runs at every start while only the splash window is visible: the update step,
 // then the main window is shown and focused and the splash window closed. Nothing waits for it;
-// the program keeps the task only so that it is joined before the shell goes away.
+// the program keeps the task so that it is joined before the shell goes away, and to learn
+// whether a newer program was installed and should be started in its place.
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "host/shell/shell.h"
@@ -11,11 +14,12 @@
 namespace varnel::update {
 
 // Checks for a newer release and installs it, reporting progress to the splash window through
-// the shell. Its outcome is never looked at: whatever happens, the main window opens after it.
-using UpdateStep = std::function<void(shell::Shell& shell)>;
+// the shell. Gives the newly installed program, or nothing; for anything else the main window
+// opens after it.
+using UpdateStep = std::function<std::optional<std::filesystem::path>(shell::Shell& shell)>;
 
-// The step for as long as no release feed is configured: it ends at once.
-void noUpdate(shell::Shell& shell);
+// The step for when no update can be made: it ends at once.
+std::optional<std::filesystem::path> noUpdate(shell::Shell& shell);
 
 class StartTask {
  public:
@@ -26,7 +30,12 @@ class StartTask {
   StartTask(const StartTask&) = delete;
   StartTask& operator=(const StartTask&) = delete;
 
+  // Waits for the task; the program to start instead of this one when an update was installed
+  // (the task then asked the shell to quit rather than show the main window).
+  std::optional<std::filesystem::path> installed();
+
  private:
+  std::unique_ptr<std::optional<std::filesystem::path>> installed_;
   std::thread thread_;
 };
 

@@ -69,6 +69,35 @@ TEST(Options, helpAndWrongOptionsStopTheProgram) {
   }
 }
 
+TEST(Options, theReleaseFeedAndItsKeyHaveBuiltInValuesAndCanBeChanged) {
+  const auto builtIn = std::get<Settings>(parse({}));
+  EXPECT_TRUE(builtIn.updateFeed.starts_with("https://")) << builtIn.updateFeed;
+  EXPECT_TRUE(builtIn.updateFeed.ends_with("/app/latest/latest.json")) << builtIn.updateFeed;
+  EXPECT_EQ(builtIn.updateKey.size(), 152u);
+
+  const auto local = std::get<Settings>(
+      parse({"--update-feed", "http://127.0.0.1:8123/app/latest/latest.json", "--update-key=RWQkey"}));
+  EXPECT_EQ(local.updateFeed, "http://127.0.0.1:8123/app/latest/latest.json");
+  EXPECT_EQ(local.updateKey, "RWQkey");
+
+  for (const std::string_view feed : {"https://Downloads.Example.org/app/latest/latest.json",
+                                      "https://example.org/varnel/app/latest/latest.json",
+                                      "http://localhost/app/latest/latest.json"}) {
+    EXPECT_TRUE(updateFeedAddress(feed)) << feed;
+  }
+  EXPECT_EQ(updateFeedAddress("HTTPS://Example.org/app/latest/latest.json"),
+            "https://example.org/app/latest/latest.json");
+  for (const std::string_view feed : {"http://example.org/app/latest/latest.json",  // plain http elsewhere
+                                      "https://example.org/app/latest/other.json", "https://example.org",
+                                      "https://example.org/app/latest/latest.json?x=1",
+                                      "https://user@example.org/app/latest/latest.json",
+                                      "ftp://example.org/app/latest/latest.json", "/app/latest/latest.json"}) {
+    EXPECT_FALSE(updateFeedAddress(feed)) << feed;
+  }
+  EXPECT_EQ(std::get<Stop>(parse({"--update-feed", "http://example.org/app/latest/latest.json"})).exitCode, 2);
+  EXPECT_EQ(std::get<Stop>(parse({"--update-key="})).exitCode, 2);
+}
+
 TEST(Options, preparingTheDataFolderMakesItOrSaysWhyNot) {
   const auto root = std::filesystem::path(VARNEL_BINARY_DIR) / "tests" / "options-data";
   std::filesystem::remove_all(root);
