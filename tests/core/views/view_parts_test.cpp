@@ -43,8 +43,10 @@ void expectPartsMakeTheView(const SmallEvent& small) {
     }
   }
   EXPECT_EQ(stage, view.at("stages").size());
-  for (const auto& [member, value] : view.items())
-    if (member != "stages") EXPECT_EQ(seen[member], 1) << member;
+  for (const auto& [member, value] : view.items()) {
+    if (member == "stages") continue;
+    EXPECT_EQ(seen[member], 1) << member;
+  }
   EXPECT_EQ(seen.size() + 1, view.size());
 }
 
