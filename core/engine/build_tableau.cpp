@@ -34,6 +34,12 @@ std::string textField(const json& record, const char* name) {
 
 std::optional<Tableau> buildTableau(const facts::FactMap& facts, std::string_view event, int ordinal,
                                     const TableauRoundSpec& round, const StageSummary* before) {
+  return buildTableau(facts, event, ordinal, round, before, eventFencers(facts, event));
+}
+
+std::optional<Tableau> buildTableau(const facts::FactMap& facts, std::string_view event, int ordinal,
+                                    const TableauRoundSpec& round, const StageSummary* before,
+                                    std::span<const EventFencer> eventList) {
   const auto fact = facts::readFact(facts, facts::factKeys::tableau(event, ordinal));
   if (!fact) return std::nullopt;
   if (textField(*fact, "pools") != (before ? before->draw : std::string{})) return std::nullopt;
@@ -43,7 +49,6 @@ std::optional<Tableau> buildTableau(const facts::FactMap& facts, std::string_vie
 
   // Who may be seeded: those ranked by the stage before (or, in a first stage, those still
   // entered), and the exempt fencers who join here.
-  const auto eventList = eventFencers(facts, event);
   std::unordered_map<std::string_view, const EventFencer*> entered;
   for (const auto& fencer : eventList) entered.emplace(fencer.id, &fencer);
   const auto factSeeds = texts(*fact, "seeds");

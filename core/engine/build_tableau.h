@@ -2,6 +2,7 @@
 // Rebuilding a tableau from the event's facts.
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "core/engine/stage_summary.h"
@@ -16,6 +17,10 @@ namespace varnel::engine {
 //   buildTableau(facts, event, 1, TableauRoundSpec{.third = true}, &poolSummary)
 std::optional<Tableau> buildTableau(const facts::FactMap& facts, std::string_view event, int ordinal,
                                     const TableauRoundSpec& round, const StageSummary* before);
+// The same with the event's fencers (eventFencers) already read.
+std::optional<Tableau> buildTableau(const facts::FactMap& facts, std::string_view event, int ordinal,
+                                    const TableauRoundSpec& round, const StageSummary* before,
+                                    std::span<const EventFencer> fencers);
 
 // What a tableau hands on to the stage after it.
 StageSummary summariseTableau(const Tableau& tableau, const StageSummary* before);

@@ -76,7 +76,11 @@ EventResults tableauResults(const Tableau& tableau) {
 }  // namespace
 
 std::vector<Stage> eventStages(const facts::FactMap& facts, std::string_view event) {
-  const auto rounds = eventRounds(facts, event);
+  return eventStages(facts, event, eventRounds(facts, event), eventFencers(facts, event));
+}
+
+std::vector<Stage> eventStages(const facts::FactMap& facts, std::string_view event, const Rounds& rounds,
+                               std::span<const EventFencer> fencers) {
   std::vector<Stage> stages;
   int poolRounds = 0;
   int tableaux = 0;
@@ -97,12 +101,13 @@ std::vector<Stage> eventStages(const facts::FactMap& facts, std::string_view eve
       stage.ordinal = ++poolRounds;
       if (index + 1 < rounds.size())
         if (const auto* cut = std::get_if<CutRound>(&rounds[index + 1])) stage.cut = *cut;
-      if (buildable) stage.drawn = buildPoolRound(facts, event, stage.ordinal, *pools, summaryBefore);
+      if (buildable) stage.drawn = buildPoolRound(facts, event, stage.ordinal, *pools, summaryBefore, fencers);
     } else {
       stage.kind = StageKind::De;
       stage.ordinal = ++tableaux;
       if (buildable)
-        stage.table = buildTableau(facts, event, stage.ordinal, std::get<TableauRoundSpec>(round), summaryBefore);
+        stage.table =
+            buildTableau(facts, event, stage.ordinal, std::get<TableauRoundSpec>(round), summaryBefore, fencers);
     }
     before = stageSummary(stage);
     stages.push_back(std::move(stage));
@@ -178,6 +183,12 @@ std::map<std::string, int> shownSeeds(const facts::FactMap& facts, std::string_v
 
 std::map<std::string, int> shownSeeds(std::span<const Stage> stages, const facts::FactMap& facts,
                                       std::string_view event) {
+  if (!stages.empty() && (stages.front().drawn || stages.front().table)) return shownSeeds(stages, facts, event, {});
+  return shownSeeds(stages, facts, event, eventFencers(facts, event));
+}
+
+std::map<std::string, int> shownSeeds(std::span<const Stage> stages, const facts::FactMap& facts,
+                                      std::string_view event, std::span<const EventFencer> fencers) {
   if (!stages.empty()) {
     const auto& first = stages.front();
     if (first.drawn) {
@@ -197,7 +208,7 @@ std::map<std::string, int> shownSeeds(std::span<const Stage> stages, const facts
     }
   }
   const auto order = sourceOrderOf(facts, event);
-  return seedNumbers(eventFencers(facts, event), order);
+  return seedNumbers(fencers, order);
 }
 
 }  // namespace varnel::engine

@@ -35,6 +35,9 @@ struct Stage {
 };
 
 std::vector<Stage> eventStages(const facts::FactMap& facts, std::string_view event);
+// The same from the event's rounds (eventRounds) and fencers (eventFencers) already read.
+std::vector<Stage> eventStages(const facts::FactMap& facts, std::string_view event, const Rounds& rounds,
+                               std::span<const EventFencer> fencers);
 
 // What a drawn stage hands on, or nothing when it is not drawn.
 std::optional<StageSummary> stageSummary(const Stage& stage);
@@ -78,5 +81,8 @@ std::map<std::string, int> shownSeeds(const facts::FactMap& facts, std::string_v
 // The same from the event's stages already built.
 std::map<std::string, int> shownSeeds(std::span<const Stage> stages, const facts::FactMap& facts,
                                       std::string_view event);
+// The same with the event's fencers already read.
+std::map<std::string, int> shownSeeds(std::span<const Stage> stages, const facts::FactMap& facts,
+                                      std::string_view event, std::span<const EventFencer> fencers);
 
 }  // namespace varnel::engine

@@ -40,22 +40,34 @@ std::optional<int> cutWithTies(const Rounds& rounds, int poolOrdinal, const std:
   return through;
 }
 
-std::vector<std::string> exemptNow(const facts::FactMap& facts, std::string_view event, const Rounds& rounds) {
-  const int exempt = exemptCount(rounds);
+namespace {
+
+bool exemptsAnyone(const Rounds& rounds) {
   const auto stages = std::count_if(rounds.begin(), rounds.end(),
                                     [](const Round& round) { return roundKind(round) != RoundKind::Cut; });
-  if (exempt == 0 || stages < 2) return {};
+  return exemptCount(rounds) > 0 && stages >= 2;
+}
 
+}  // namespace
+
+std::vector<std::string> exemptNow(const facts::FactMap& facts, std::string_view event, const Rounds& rounds) {
+  if (!exemptsAnyone(rounds)) return {};
+  return exemptNow(eventFencers(facts, event), rounds);
+}
+
+std::vector<std::string> exemptNow(std::span<const EventFencer> fencers, const Rounds& rounds) {
+  if (!exemptsAnyone(rounds)) return {};
   // A rank of 0 means unranked, as everywhere in seeding; it must not put a fencer first.
-  std::vector<EventFencer> ranked;
-  for (auto& fencer : eventFencers(facts, event))
-    if (fencer.present && fencer.rank && *fencer.rank != 0) ranked.push_back(std::move(fencer));
-  std::sort(ranked.begin(), ranked.end(), [](const EventFencer& a, const EventFencer& b) {
-    if (*a.rank != *b.rank) return *a.rank < *b.rank;
-    return a.id < b.id;
+  std::vector<const EventFencer*> ranked;
+  for (const auto& fencer : fencers)
+    if (fencer.present && fencer.rank && *fencer.rank != 0) ranked.push_back(&fencer);
+  std::sort(ranked.begin(), ranked.end(), [](const EventFencer* a, const EventFencer* b) {
+    if (*a->rank != *b->rank) return *a->rank < *b->rank;
+    return a->id < b->id;
   });
+  const auto exempt = static_cast<std::size_t>(exemptCount(rounds));
   std::vector<std::string> ids;
-  for (std::size_t i = 0; i < ranked.size() && i < static_cast<std::size_t>(exempt); ++i) ids.push_back(ranked[i].id);
+  for (std::size_t i = 0; i < ranked.size() && i < exempt; ++i) ids.push_back(ranked[i]->id);
   return ids;
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -87,5 +88,7 @@ int exemptCount(const Rounds& rounds);
 // with a `rank`, by rank then id, the first `exemptCount` of them; empty when the list has no
 // exempt number or fewer than two rounds other than cuts.
 std::vector<std::string> exemptNow(const facts::FactMap& facts, std::string_view event, const Rounds& rounds);
+// The same from the event's fencers (eventFencers) already read.
+std::vector<std::string> exemptNow(std::span<const EventFencer> fencers, const Rounds& rounds);
 
 }  // namespace varnel::engine

@@ -230,13 +230,18 @@ PoolView viewOf(const facts::FactMap& facts, std::string_view event, const std::
 
 std::optional<PoolRound> buildPoolRound(const facts::FactMap& facts, std::string_view event, int ordinal,
                                         const PoolRoundSpec& spec, const StageSummary* before) {
+  return buildPoolRound(facts, event, ordinal, spec, before, eventFencers(facts, event));
+}
+
+std::optional<PoolRound> buildPoolRound(const facts::FactMap& facts, std::string_view event, int ordinal,
+                                        const PoolRoundSpec& spec, const StageSummary* before,
+                                        std::span<const EventFencer> eventList) {
   const auto value = facts::readFact(facts, facts::factKeys::pools(event, ordinal));
   if (!value) return std::nullopt;
   const auto draw = textField(*value, "id");
   if (before && (!value->contains("after") || textField(*value, "after") != before->draw)) return std::nullopt;
 
   // Seed the draw's order; a fencer removed since (or an order naming someone twice) voids it.
-  const auto eventList = eventFencers(facts, event);
   std::unordered_map<std::string_view, const EventFencer*> byId;
   for (const auto& fencer : eventList) byId.emplace(fencer.id, &fencer);
   Seating seating;

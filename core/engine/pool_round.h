@@ -4,6 +4,7 @@
 // again by itself.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,6 +127,10 @@ struct PoolRound {
 //   buildPoolRound(facts, event, 2, spec, &summaryOfRoundOne)
 std::optional<PoolRound> buildPoolRound(const facts::FactMap& facts, std::string_view event, int ordinal,
                                         const PoolRoundSpec& round, const StageSummary* before);
+// The same with the event's fencers (eventFencers) already read.
+std::optional<PoolRound> buildPoolRound(const facts::FactMap& facts, std::string_view event, int ordinal,
+                                        const PoolRoundSpec& round, const StageSummary* before,
+                                        std::span<const EventFencer> fencers);
 
 // What a drawn pool round hands on to the next stage.
 StageSummary summarisePoolRound(const PoolRound& round, std::optional<CutRound> cut);

@@ -115,6 +115,10 @@ FactDescription readWith(std::string what, std::string key, std::string fallback
 }  // namespace
 
 FactDescription describeFact(const facts::FactMap& map, std::string_view event, std::string_view key) {
+  return describeFact(key, engine::eventFencers(map, event));
+}
+
+FactDescription describeFact(std::string_view key, std::span<const engine::EventFencer> eventFencers) {
   const auto parsed = facts::parseFactKey(key);
   if (!parsed) {
     // Not a kind this program knows: the segment where a kind would be (event/{event}/{kind}).
@@ -122,7 +126,7 @@ FactDescription describeFact(const facts::FactMap& map, std::string_view event, 
   }
 
   Names names;
-  for (auto& fencer : engine::eventFencers(map, event)) names.emplace(fencer.id, fencer.name);
+  for (const auto& fencer : eventFencers) names.emplace(fencer.id, fencer.name);
   auto wording = std::make_shared<const Wording>(std::move(names));
   const auto& rest = parsed->rest;
   const auto part = [&rest](std::size_t index) { return index < rest.size() ? rest[index] : std::string(); };

@@ -4,11 +4,13 @@
 // language.
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "core/engine/fencer_record.h"
 #include "core/facts/fact_map.h"
 
 namespace varnel::sync {
@@ -23,5 +25,7 @@ struct FactDescription {
 // removes the fact, reads as the kind's fallback ("removed", "no score", "thrown away"...).
 //   describeFact(map, event, conflict.key).says(conflict.heads[1]->value)
 FactDescription describeFact(const facts::FactMap& map, std::string_view event, std::string_view key);
+// The same with the event's fencers (engine::eventFencers) already read.
+FactDescription describeFact(std::string_view key, std::span<const engine::EventFencer> fencers);
 
 }  // namespace varnel::sync

@@ -1,10 +1,12 @@
 #pragma once
 // The event's clashes, worded for the questions that settle them.
 
+#include <span>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "core/engine/fencer_record.h"
 #include "core/facts/fact_map.h"
 
 namespace varnel::views {
@@ -12,6 +14,8 @@ namespace varnel::views {
 // For every key of the event that devices disagree about, in map order: `key`, `what` (the
 // fixed English of what it is about) and `heads`, each `id`, `device` (the id's device part),
 // `at`, `value` and `says` (how the value reads, fixed English).
-nlohmann::ordered_json clashesJson(const facts::FactMap& facts, std::string_view event);
+// Fencers are named from the event's `fencers`.
+nlohmann::ordered_json clashesJson(const facts::FactMap& facts, std::string_view event,
+                                   std::span<const engine::EventFencer> fencers);
 
 }  // namespace varnel::views

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/facts/read_fact.h"
+#include "core/views/json_building.h"
 
 namespace varnel::views {
 
@@ -33,8 +34,8 @@ std::vector<EventCard> eventCards(const facts::FactMap& facts, std::string_view 
 }
 
 nlohmann::ordered_json eventCardJson(const EventCard& card) {
-  return {{"card", card.card}, {"fencer", card.fencer}, {"name", card.name},
-          {"colour", card.colour}, {"at", card.at}, {"by", card.by}};
+  return jsonObject("card", card.card, "fencer", card.fencer, "name", card.name, "colour", card.colour, "at", card.at,
+                    "by", card.by);
 }
 
 }  // namespace varnel::views

@@ -6,40 +6,49 @@ using nlohmann::ordered_json;
 
 ordered_json eventFencerJson(const engine::EventFencer& fencer, std::optional<int> seed) {
   const auto record = fencer.toValue();
-  ordered_json json;
-  for (const auto& [field, value] : record.items()) json[field] = value;
-  json["id"] = fencer.id;
-  json["name"] = fencer.name;
-  json["present"] = fencer.present;
-  json["seed"] = seed ? ordered_json(*seed) : ordered_json(nullptr);
+  ordered_json json(ordered_json::value_t::object);
+  auto& members = json.get_ref<ordered_json::object_t&>();
+  members.reserve(record.size() + 4);
+  for (const auto& [field, value] : record.items()) members.emplace_back(field, value);
+  addMember(json, "id", fencer.id);
+  addMember(json, "name", fencer.name);
+  addMember(json, "present", fencer.present);
+  addMember(json, "seed", seed ? ordered_json(*seed) : ordered_json(nullptr));
   return json;
 }
 
 ordered_json seededFencerJson(const engine::SeededFencer& fencer) {
-  return {{"id", fencer.id}, {"seed", fencer.seed}, {"name", fencer.name}, {"club", fencer.club}, {"nation", fencer.nation}};
+  return jsonObject("id", fencer.id, "seed", fencer.seed, "name", fencer.name, "club", fencer.club, "nation",
+                    fencer.nation);
 }
 
 ordered_json notedFencerJson(const engine::NotedFencer& noted) {
-  return {{"fencer", seededFencerJson(noted.fencer)}, {"note", noted.note}};
+  return jsonObject("fencer", seededFencerJson(noted.fencer), "note", noted.note);
 }
 
 ordered_json whereJson(const engine::PlaceWhere& where) {
-  return {{"piste", where.piste}, {"referee", where.referee}, {"official", where.official}};
+  return jsonObject("piste", where.piste, "referee", where.referee, "official", where.official);
 }
 
 ordered_json placeJson(const engine::PoolPlace& place) {
-  return {{"place", place.place}, {"where", whereJson(place.where)}};
+  return jsonObject("place", place.place, "where", whereJson(place.where));
 }
 
-ordered_json rankingLineJson(const engine::RankingLine& line) {
-  return {{"id", line.id},         {"place", line.place},       {"victories", line.victories},
-          {"bouts", line.bouts},   {"scored", line.scored},     {"received", line.received},
-          {"indicator", line.indicator}};
+namespace {
+
+template <std::size_t Room>
+ordered_json rankingLineJsonWithRoom(const engine::RankingLine& line) {
+  return jsonObject<Room>("id", line.id, "place", line.place, "victories", line.victories, "bouts", line.bouts,
+                          "scored", line.scored, "received", line.received, "indicator", line.indicator);
 }
+
+}  // namespace
+
+ordered_json rankingLineJson(const engine::RankingLine& line) { return rankingLineJsonWithRoom<0>(line); }
 
 ordered_json roundRankingLineJson(const engine::RoundRankingLine& line) {
-  auto json = rankingLineJson(line);
-  json["fencer"] = seededFencerJson(line.fencer);
+  auto json = rankingLineJsonWithRoom<1>(line);
+  addMember(json, "fencer", seededFencerJson(line.fencer));
   return json;
 }
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/engine/pool_round.h"
+#include "core/views/json_building.h"
 
 namespace varnel::views {
 
@@ -33,12 +34,5 @@ nlohmann::ordered_json rankingLineJson(const engine::RankingLine& line);
 
 // A round ranking's line: the same, and `fencer`.
 nlohmann::ordered_json roundRankingLineJson(const engine::RoundRankingLine& line);
-
-template <class Item, class ToJson>
-nlohmann::ordered_json jsonList(const Item& items, ToJson toJson) {
-  auto list = nlohmann::ordered_json::array();
-  for (const auto& item : items) list.push_back(toJson(item));
-  return list;
-}
 
 }  // namespace varnel::views

@@ -64,12 +64,11 @@ PlacementSummary placementSummary(std::span<const engine::Stage> stages) {
 }
 
 nlohmann::ordered_json placementSummaryJson(const PlacementSummary& summary) {
-  return {{"drawnIn", summary.drawnIn},
-          {"excluded", summary.excluded},
-          {"places", jsonList(summary.places, placeJson)},
-          {"laterDrawnKind", summary.laterDrawnKind ? nlohmann::ordered_json(stageKindName(*summary.laterDrawnKind))
-                                                    : nlohmann::ordered_json(nullptr)},
-          {"anyDrawn", summary.anyDrawn}};
+  return jsonObject("drawnIn", summary.drawnIn, "excluded", summary.excluded, "places",
+                    jsonList(summary.places, placeJson), "laterDrawnKind",
+                    summary.laterDrawnKind ? nlohmann::ordered_json(stageKindName(*summary.laterDrawnKind))
+                                           : nlohmann::ordered_json(nullptr),
+                    "anyDrawn", summary.anyDrawn);
 }
 
 }  // namespace varnel::views

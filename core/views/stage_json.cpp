@@ -12,24 +12,23 @@ using nlohmann::ordered_json;
 namespace {
 
 ordered_json cutJson(const engine::CutRound& cut) {
-  return {{"keep", cut.keep ? ordered_json(*cut.keep) : ordered_json(nullptr)}, {"percent", cut.percent}};
+  return jsonObject("keep", cut.keep ? ordered_json(*cut.keep) : ordered_json(nullptr), "percent", cut.percent);
 }
 
 // The stage before as a stage needs to know it: which draw it was and whether it is over.
+template <std::size_t Room = 0>
 ordered_json beforeJson(const engine::StageSummary& summary) {
-  return {{"draw", summary.draw},
-          {"from", stageKindName(summary.from)},
-          {"complete", summary.complete},
-          {"remaining", summary.remaining}};
+  return jsonObject<Room>("draw", summary.draw, "from", stageKindName(summary.from), "complete", summary.complete,
+                          "remaining", summary.remaining);
 }
 
 ordered_json summaryJson(const engine::StageSummary& summary) {
-  auto json = beforeJson(summary);
-  json["ranking"] = jsonList(summary.ranking, roundRankingLineJson);
-  json["cut"] = summary.cut ? cutJson(*summary.cut) : ordered_json(nullptr);
-  json["exempt"] = summary.exempt;
-  json["eliminated"] = jsonList(summary.eliminated, notedFencerJson);
-  json["unplaced"] = jsonList(summary.unplaced, notedFencerJson);
+  auto json = beforeJson<5>(summary);
+  addMember(json, "ranking", jsonList(summary.ranking, roundRankingLineJson));
+  addMember(json, "cut", summary.cut ? cutJson(*summary.cut) : ordered_json(nullptr));
+  addMember(json, "exempt", summary.exempt);
+  addMember(json, "eliminated", jsonList(summary.eliminated, notedFencerJson));
+  addMember(json, "unplaced", jsonList(summary.unplaced, notedFencerJson));
   return json;
 }
 
@@ -42,22 +41,18 @@ std::string stageTag(const engine::Stage& stage) {
 }
 
 ordered_json stageJson(const engine::Stage& stage) {
-  ordered_json json{{"id", engine::stageId(stage)},
-                    {"tag", stageTag(stage)},
-                    {"kind", stageKindName(stage.kind)},
-                    {"stage", stage.stage},
-                    {"ordinal", stage.ordinal},
-                    {"spec", engine::roundsToJson({stage.spec}).at(0)},
-                    {"before", stage.before ? beforeJson(*stage.before) : ordered_json(nullptr)},
-                    {"drawn", stage.isDrawn()}};
+  auto json = jsonObject<3>("id", engine::stageId(stage), "tag", stageTag(stage), "kind", stageKindName(stage.kind),
+                            "stage", stage.stage, "ordinal", stage.ordinal, "spec",
+                            std::move(engine::roundsToJson({stage.spec}).at(0)), "before",
+                            stage.before ? beforeJson(*stage.before) : ordered_json(nullptr), "drawn", stage.isDrawn());
   if (stage.kind == engine::StageKind::Pools) {
-    json["cut"] = stage.cut ? cutJson(*stage.cut) : ordered_json(nullptr);
-    json["pools"] = stage.drawn ? poolRoundJson(*stage.drawn) : ordered_json(nullptr);
+    addMember(json, "cut", stage.cut ? cutJson(*stage.cut) : ordered_json(nullptr));
+    addMember(json, "pools", stage.drawn ? poolRoundJson(*stage.drawn) : ordered_json(nullptr));
   } else {
-    json["tableau"] = stage.table ? tableauJson(*stage.table) : ordered_json(nullptr);
+    addMember(json, "tableau", stage.table ? tableauJson(*stage.table) : ordered_json(nullptr));
   }
   const auto summary = engine::stageSummary(stage);
-  json["summary"] = summary ? summaryJson(*summary) : ordered_json(nullptr);
+  addMember(json, "summary", summary ? summaryJson(*summary) : ordered_json(nullptr));
   return json;
 }
 

@@ -19,8 +19,12 @@ ordered_json optionalCount(const std::optional<int>& value) {
   return nullOr(value, [](int count) { return count; });
 }
 
-ordered_json tableJson(const std::string& id, const engine::TableauTable& table) {
-  return {{"id", id}, {"size", table.size}, {"name", table.name}, {"bouts", jsonList(table.bouts, tableauBoutJson)}};
+// A table's own members, with room for the `Room` more a repechage round or a placement
+// bracket adds.
+template <std::size_t Room = 0>
+ordered_json tableJson(std::string id, const engine::TableauTable& table) {
+  return jsonObject<Room>("id", std::move(id), "size", table.size, "name", table.name, "bouts",
+                          jsonList(table.bouts, tableauBoutJson));
 }
 
 ordered_json mainTablesJson(const std::vector<engine::TableauTable>& tables, const std::string& prefix) {
@@ -30,66 +34,46 @@ ordered_json mainTablesJson(const std::vector<engine::TableauTable>& tables, con
 }  // namespace
 
 ordered_json tableauBoutJson(const engine::TableauBout& bout) {
-  return {{"key", bout.key},
-          {"name", bout.name},
-          {"number", bout.number},
-          {"top", nullOr(bout.top, seededFencerJson)},
-          {"bottom", nullOr(bout.bottom, seededFencerJson)},
-          {"bye", bout.bye},
-          {"hits", nullOr(bout.hits, [](const std::array<int, 2>& hits) { return ordered_json(hits); })},
-          {"winner", nullOr(bout.winner, engine::boutSideName)},
-          {"out", nullOr(bout.out, engine::outStatusName)},
-          {"place", bout.place},
-          {"where", whereJson(bout.where)}};
+  return jsonObject("key", bout.key, "name", bout.name, "number", bout.number, "top", nullOr(bout.top, seededFencerJson),
+                    "bottom", nullOr(bout.bottom, seededFencerJson), "bye", bout.bye, "hits",
+                    nullOr(bout.hits, [](const std::array<int, 2>& hits) { return ordered_json(hits); }), "winner",
+                    nullOr(bout.winner, engine::boutSideName), "out", nullOr(bout.out, engine::outStatusName), "place",
+                    bout.place, "where", whereJson(bout.where));
 }
 
 ordered_json tableauJson(const engine::Tableau& tableau) {
   auto repechage = jsonList(tableau.repechage, [](const engine::TableauRepechageRound& round) {
-    auto json = tableJson(round.id, round);
-    json["round"] = round.round;
-    json["waiting"] = round.waiting;
+    auto json = tableJson<2>(round.id, round);
+    addMember(json, "round", round.round);
+    addMember(json, "waiting", round.waiting);
     return json;
   });
   auto placements = jsonList(tableau.placements, [](const engine::TableauPlacement& bracket) {
-    auto json = tableJson(bracket.id, bracket);
-    json["from"] = bracket.from;
-    json["to"] = bracket.to;
+    auto json = tableJson<2>(bracket.id, bracket);
+    addMember(json, "from", bracket.from);
+    addMember(json, "to", bracket.to);
     return json;
   });
-  auto ready = ordered_json::array();
-  for (const auto& bout : tableau.ready) ready.push_back(bout.key);
-  return {
-      {"id", tableau.id},
-      {"to", tableau.to},
-      {"repechageFrom", optionalCount(tableau.repechageFrom)},
-      {"placement", optionalCount(tableau.placement)},
-      {"seeds", jsonList(tableau.seeds, seededFencerJson)},
-      {"advancing", jsonList(tableau.advancing, seededFencerJson)},
-      {"exempt", tableau.exempt},
-      {"tables", mainTablesJson(tableau.tables, "main-")},
-      {"repechage", std::move(repechage)},
-      {"final", mainTablesJson(tableau.final, "final-")},
-      {"finalWaiting", tableau.finalWaiting},
-      {"placements", std::move(placements)},
-      {"third", nullOr(tableau.third, tableauBoutJson)},
-      {"swaps", jsonList(tableau.swaps,
-                         [](const engine::TableauSwap& swap) {
-                           return ordered_json{{"round", swap.round},
-                                               {"moved", seededFencerJson(swap.moved)},
-                                               {"swappedWith", seededFencerJson(swap.swappedWith)}};
-                         })},
-      {"ready", std::move(ready)},  // bout keys: both fencers known, no winner yet
-      {"remaining", tableau.remaining},
-      {"finished", tableau.finished},
-      {"places", jsonList(tableau.places,
-                          [](const engine::TableauPlace& place) {
-                            return ordered_json{{"place", place.place},
-                                                {"fencer", seededFencerJson(place.fencer)},
-                                                {"note", place.note}};
-                          })},
-      {"unplaced", jsonList(tableau.unplaced, notedFencerJson)},
-      {"stale", tableau.stale},
-  };
+  auto ready = jsonList(tableau.ready, [](const engine::TableauBout& bout) { return ordered_json(bout.key); });
+  return jsonObject(
+      "id", tableau.id, "to", tableau.to, "repechageFrom", optionalCount(tableau.repechageFrom), "placement",
+      optionalCount(tableau.placement), "seeds", jsonList(tableau.seeds, seededFencerJson), "advancing",
+      jsonList(tableau.advancing, seededFencerJson), "exempt", tableau.exempt, "tables",
+      mainTablesJson(tableau.tables, "main-"), "repechage", std::move(repechage), "final",
+      mainTablesJson(tableau.final, "final-"), "finalWaiting", tableau.finalWaiting, "placements",
+      std::move(placements), "third", nullOr(tableau.third, tableauBoutJson), "swaps",
+      jsonList(tableau.swaps,
+               [](const engine::TableauSwap& swap) {
+                 return jsonObject("round", swap.round, "moved", seededFencerJson(swap.moved), "swappedWith",
+                                   seededFencerJson(swap.swappedWith));
+               }),
+      "ready", std::move(ready),  // bout keys: both fencers known, no winner yet
+      "remaining", tableau.remaining, "finished", tableau.finished, "places",
+      jsonList(tableau.places,
+               [](const engine::TableauPlace& place) {
+                 return jsonObject("place", place.place, "fencer", seededFencerJson(place.fencer), "note", place.note);
+               }),
+      "unplaced", jsonList(tableau.unplaced, notedFencerJson), "stale", tableau.stale);
 }
 
 }  // namespace varnel::views

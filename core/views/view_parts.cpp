@@ -1,0 +1,61 @@
+#include "core/views/view_parts.h"
+
+#include <cstdint>
+
+#include "core/views/json_building.h"
+#include "core/views/view_members.h"
+
+namespace varnel::views {
+
+namespace {
+
+constexpr std::string_view stagePrefix = "stage/";
+
+}  // namespace
+
+std::vector<std::string> viewPartNames(const engine::DerivedEvent& event) {
+  std::vector<std::string> names{"status", "fencers", "format"};
+  for (const auto& stage : event.stages) names.push_back(std::string(stagePrefix) + engine::stageId(stage));
+  names.insert(names.end(), {"results", "cards", "clashes"});
+  return names;
+}
+
+std::optional<nlohmann::ordered_json> viewPart(const engine::DerivedEvent& event, const facts::FactMap& facts,
+                                               std::string_view name) {
+  if (name == "status")
+    return jsonObject("event", event.event, "source", members::source(event), "placement", members::placement(event));
+  if (name == "fencers") return jsonObject("fencers", members::fencers(event), "exemptNow", members::exemptNow(event));
+  if (name == "format") return jsonObject("rounds", members::rounds(event), "preset", members::preset(event));
+  if (name == "results") return jsonObject("results", members::results(event));
+  if (name == "cards") return jsonObject("cards", members::cards(event, facts));
+  if (name == "clashes") return jsonObject("clashes", members::clashes(event, facts));
+  if (name.starts_with(stagePrefix)) {
+    const auto id = name.substr(stagePrefix.size());
+    for (const auto& stage : event.stages)
+      if (engine::stageId(stage) == id) return members::stage(stage);
+  }
+  return std::nullopt;
+}
+
+std::vector<ViewPart> viewParts(const engine::DerivedEvent& event, const facts::FactMap& facts) {
+  std::vector<ViewPart> parts;
+  for (auto& name : viewPartNames(event)) {
+    auto value = viewPart(event, facts, name);
+    parts.push_back({std::move(name), std::move(*value)});
+  }
+  return parts;
+}
+
+std::string partVersion(const nlohmann::ordered_json& part) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const unsigned char byte : part.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)) {
+    hash ^= byte;
+    hash *= 1099511628211ULL;
+  }
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string version(16, '0');
+  for (int i = 15; i >= 0; --i, hash >>= 4) version[static_cast<std::size_t>(i)] = digits[hash & 0xf];
+  return version;
+}
+
+}  // namespace varnel::views

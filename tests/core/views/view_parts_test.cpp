@@ -1,0 +1,115 @@
+#include "core/views/view_parts.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/views/event_view.h"
+#include "tests/core/views/small_event.h"
+
+namespace varnel::views {
+namespace {
+
+using nlohmann::ordered_json;
+using testing::SmallEvent;
+namespace keys = facts::factKeys;
+
+std::string text(const ordered_json& json) { return json.dump(); }
+
+// Every part computed alone, by name, must be exactly what the whole view holds under the same
+// names, and together the parts must hold every member of the view once.
+void expectPartsMakeTheView(const SmallEvent& small) {
+  const auto map = small.log().read();
+  const auto derived = engine::deriveEvent(map, small.event);
+  const auto view = eventView(derived, map);
+  std::map<std::string, int> seen;
+  std::size_t stage = 0;
+  for (const auto& name : viewPartNames(derived)) {
+    SCOPED_TRACE(name);
+    const auto part = viewPart(derived, map, name);
+    ASSERT_TRUE(part.has_value());
+    if (name.starts_with("stage/")) {
+      EXPECT_EQ(text(*part), text(view.at("stages").at(stage)));
+      EXPECT_EQ(name, "stage/" + view.at("stages").at(stage).at("id").get<std::string>());
+      ++stage;
+      continue;
+    }
+    for (const auto& [member, value] : part->items()) {
+      EXPECT_EQ(text(value), text(view.at(member))) << member;
+      ++seen[member];
+    }
+  }
+  EXPECT_EQ(stage, view.at("stages").size());
+  for (const auto& [member, value] : view.items()) {
+    if (member == "stages") continue;
+    EXPECT_EQ(seen[member], 1) << member;
+  }
+  EXPECT_EQ(seen.size() + 1, view.size());
+}
+
+TEST(ViewParts, EachPartComputedAloneIsTheWholeViewsMembers) {
+  SmallEvent small;
+  expectPartsMakeTheView(small);  // nothing drawn
+  small.drawPools();
+  small.fencePools();
+  // A card and a clash, so those parts are not empty.
+  small.put(keys::card(small.event, "2025-05-01T10:01:00.000Z-aaaaaaaa"),
+            {{"fencer", "f002"}, {"colour", "yellow"}, {"at", ""}, {"by", "Ann"}});
+  const auto present = keys::present(small.event, "f003");
+  const auto before = small.log().headIds(present);
+  small.put(present, true);
+  small.log().merge(std::vector<facts::LogEntry>{{"local.99999999/000001", present, false, before, "2025-05-01T10:02:00.000Z"}});
+  expectPartsMakeTheView(small);
+  small.drawTableau();
+  small.fenceTableau();
+  expectPartsMakeTheView(small);  // the whole event with its results
+}
+
+TEST(ViewParts, AViewIsStableAndAScoreChangesOnlyTheStagesItReaches) {
+  SmallEvent small;
+  small.drawPools();
+  const auto versions = [&] {
+    const auto map = small.log().read();
+    std::map<std::string, std::string> byName;
+    for (const auto& part : viewParts(engine::deriveEvent(map, small.event), map))
+      byName[part.name] = partVersion(part.value);
+    return byName;
+  };
+  const auto viewText = [&] {
+    const auto map = small.log().read();
+    return text(eventView(map, small.event));
+  };
+
+  const auto first = versions();
+  EXPECT_EQ(versions(), first);
+  EXPECT_EQ(viewText(), viewText());
+
+  // One pool bout scored: the pools change, and so does what the tableau is told of them.
+  const auto round = small.stages().at(0).drawn.value();
+  const auto& bout = round.pools.at(0).bouts.at(0);
+  small.put(engine::writePoolBout(small.event, "d1", bout.right.id, bout.left.id, {5, 1}, engine::Side::Right));
+  const auto second = versions();
+  std::set<std::string> changed;
+  for (const auto& [name, version] : second)
+    if (first.at(name) != version) changed.insert(name);
+  EXPECT_EQ(changed, (std::set<std::string>{"stage/pools", "stage/elimination"}));
+}
+
+TEST(ViewParts, UnknownNamesHaveNoPart) {
+  SmallEvent small;
+  const auto map = small.log().read();
+  const auto derived = engine::deriveEvent(map, small.event);
+  for (const std::string name : {"", "stages", "stage/", "stage/pools-2", "stage/elimination/x", "Fencers"})
+    EXPECT_FALSE(viewPart(derived, map, name).has_value()) << name;
+}
+
+TEST(ViewParts, AVersionIsTheFnv1aHashOfTheCompactText) {
+  EXPECT_EQ(partVersion(ordered_json(nullptr)), "5b9bc4ba528108e4");
+  EXPECT_EQ(partVersion(ordered_json::parse(R"({ "a" : [1, "x"] })")), "3651d3dd8fef00f1");
+}
+
+}  // namespace
+}  // namespace varnel::views
