@@ -76,6 +76,7 @@ test('a new account signs in, names itself, keeps what the device had, and signs
   await sidebar.getByText('Ada Lovelace').waitFor();
 
   await sidebar.getByRole('button', { name: en.sign_out_48f0d3 }).click();
+  await page.getByRole('dialog', { name: en.sign_out_question }).getByRole('button', { name: en.sign_out_48f0d3 }).click();
   await sidebar.getByText(en.local_only).waitFor();
   await sidebar.getByRole('button', { name: en.local_sign_in }).waitFor();
   await sidebar.getByRole('link', { name: 'Challenge Rameau' }).waitFor({ state: 'detached' });
