@@ -206,8 +206,9 @@ describe('one competition from start to end', () => {
     await pistes.getByLabel(en.pistes_range_to).fill('8');
     await pistes.getByRole('button', { name: en.pistes_add_button }).first().click();
     await pistes.getByText('8 pistes').waitFor();
+    await pistes.getByText(text('pistes_new_venue_hint', { value1: 'Salle Rameau' })).waitFor();
     await pistes.getByRole('button', { name: en.pistes_save }).click();
-    await main.getByRole('status').getByText(en.pistes_saved).waitFor();
+    await main.getByRole('status').getByText(text('pistes_saved_new_venue', { value1: 'Salle Rameau' })).waitFor();
     await pistes.getByRole('link', { name: text('venue_manage_link', { value1: 'Salle Rameau' }) }).waitFor();
     await snapshot(page, 'competition-pistes', pistes);
 
