@@ -5,6 +5,8 @@
 
 #include "core/service/competition_details.h"
 #include "core/service/event_details.h"
+#include "core/service/pistes.h"
+#include "core/service/venue_details.h"
 #include "core/service/service_path.h"
 #include "core/service/stored_records.h"
 #include "core/service/typed_text.h"
@@ -69,12 +71,47 @@ Reply upload(const RecordCall& call, const service::ServiceRequest& request) {
   if (existing) service::replaceDetails(record, read.details);
   if (service::textField(record, "slug").empty()) record["slug"] = competitionSlug(read.details.name, id);
   addUploadedEvents(record, service::formText(request.form, "events"));
+  // Pistes go to the account's venue of that name; without one (the device's venue was deleted,
+  // or never saved) the competition keeps them as its own rather than bring a venue back.
+  const auto pistes = service::formText(request.form, "pistes");
+  const bool withPistes = !service::trimmed(pistes).empty() && !read.details.venue.empty();
+  const bool toVenue =
+      withPistes && service::findVenueByName(ownVenues(call.database, call.account.id), read.details.venue) != nullptr;
+  if (withPistes && !toVenue) record["pistes"] = service::parsePistes(pistes);
   storeRecord(call.database, id, call.account.id, record, existing.has_value());
 
-  const auto pistes = service::formText(request.form, "pistes");
-  if (!service::trimmed(pistes).empty() && !read.details.venue.empty())
-    answerByRules(call, "/competitions/" + id, {"POST", {{"action", "pistes"}, {"pistes", pistes}}});
+  if (toVenue) answerByRules(call, "/competitions/" + id, {"POST", {{"action", "pistes"}, {"pistes", pistes}}});
   return Reply{200, {{"id", id}}};
+}
+
+// The text of a results file as XML shows it: its first sign, after any byte-order mark and
+// spaces, opens a tag. Anything else (a spreadsheet, a PDF) was chosen by mistake.
+bool looksLikeXml(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  const auto first = text.find_first_not_of(" \t\r\n");
+  return first != std::string_view::npos && text[first] == '<';
+}
+
+// An event added with the results of an event run elsewhere: it is added by the same rules as any
+// event, then marked as uploaded, and its file is kept as sent for the public pages to show.
+Reply addWithResults(const RecordCall& call, std::string_view id, const service::ServiceRequest& request) {
+  const auto results = service::formText(request.form, "results");
+  if (!looksLikeXml(results)) return refusal(call.translator.t("results_not_xml"));
+  service::Form form = request.form;
+  form.erase("results");
+  auto reply = answerByRules(call, "/competitions/" + std::string(id), {"POST", std::move(form)});
+  if (reply.status != 200 || !reply.body.contains("id") || !reply.body["id"].is_string()) return reply;
+  const auto eventId = reply.body["id"].get<std::string>();
+  auto competition = findCompetition(call.database, id);
+  if (!competition) return goneReply();
+  if (auto* event = service::findById(competition->record["events"], eventId)) (*event)["uploaded"] = true;
+  storeRecord(call.database, id, competition->owner, competition->record, true);
+  call.database.prepare("INSERT OR REPLACE INTO results (competition, event, xml) VALUES (?1, ?2, ?3)")
+      .bind(1, id)
+      .bind(2, eventId)
+      .bind(3, results)
+      .run();
+  return reply;
 }
 
 Reply publish(Database& database, std::string_view id, const service::Form& form) {
@@ -117,6 +154,8 @@ Reply answerCompetitionsOnline(const RecordCall& call, std::string_view path, co
   const auto action = service::formText(request.form, "action");
   if (change && segments.size() == 1 && service::isRecordId(service::formText(request.form, "id"))) {
     reply = upload(call, request);
+  } else if (change && segments.size() == 2 && action == "add" && !service::formText(request.form, "results").empty()) {
+    reply = addWithResults(call, segments[1], request);
   } else if (change && segments.size() == 2 && action == "publish") {
     reply = publish(call.database, segments[1], request.form);
   } else if (change && segments.size() == 2 &&

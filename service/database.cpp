@@ -33,6 +33,8 @@ CREATE TABLE IF NOT EXISTS log (
   sequence INTEGER PRIMARY KEY AUTOINCREMENT, competition TEXT NOT NULL, id TEXT NOT NULL, key TEXT NOT NULL,
   entry TEXT NOT NULL, UNIQUE (competition, id));
 CREATE INDEX IF NOT EXISTS log_keys ON log (competition, key);
+CREATE TABLE IF NOT EXISTS results (
+  competition TEXT NOT NULL, event TEXT NOT NULL, xml TEXT NOT NULL, PRIMARY KEY (competition, event));
 CREATE TABLE IF NOT EXISTS machines (
   competition TEXT NOT NULL, piste TEXT NOT NULL, strip TEXT NOT NULL, PRIMARY KEY (competition, piste));
 )sql";

@@ -44,7 +44,7 @@ void storeRecords(Database& database, Table table, std::string_view accountId, c
     if (kept.contains(id)) continue;
     database.prepare("DELETE FROM " + name + " WHERE id = ?1").bind(1, id).run();
     if (table == Table::Competitions)
-      for (const auto* related : {"log", "organisers", "referees", "machines"})
+      for (const auto* related : {"log", "organisers", "referees", "machines", "results"})
         database.prepare(std::string("DELETE FROM ") + related + " WHERE competition = ?1").bind(1, id).run();
   }
 }

@@ -67,7 +67,9 @@ void readList(OnDeviceCall& call) {
 }
 
 void create(OnDeviceCall& call) {
-  auto read = readCompetitionDetails(call.form(), call.sources.today);
+  // A competition fenced already, whose results are being added, may have started on any day.
+  const bool over = formText(call.form(), "over") == "yes";
+  auto read = readCompetitionDetails(call.form(), over ? std::string_view() : std::string_view(call.sources.today));
   if (read.problem) return call.refuse(*read.problem, detailsJson(read.details));
   const std::string id = call.sources.newUuid();
   call.competitions().push_back(newCompetitionRecord(read.details, id));
@@ -77,7 +79,8 @@ void create(OnDeviceCall& call) {
 
 void readCompetition(OnDeviceCall& call, const Json& competition) {
   Json events = eventRecords(competition);
-  for (auto& event : events) event["uploaded"] = false;
+  // Only the online service marks an event uploaded; a record kept on the device may carry its mark.
+  for (auto& event : events) event["uploaded"] = event.value("uploaded", Json()) == true;
   call.respond({{"competition", competitionShown(competition, call.venues())},
                 {"events", std::move(events)},
                 {"organisers", Json::array()},
@@ -157,6 +160,8 @@ void changeDetails(OnDeviceCall& call, Json& competition) {
   const std::string earliest = earliestChangedStart(textField(competition, "starts"), call.sources.today);
   const auto read = readCompetitionDetails(call.form(), earliest);
   if (read.problem) return call.refuse(*read.problem, {{"changing", detailsJson(read.details)}});
+  // Pistes kept from a deleted venue belong to that place, not to the next one.
+  if (nameKey(textField(competition, "venue")) != nameKey(read.details.venue)) competition.erase("pistes");
   replaceDetails(competition, read.details);
   call.competitionsChanged();
   call.done("changed");
@@ -168,12 +173,16 @@ void savePistes(OnDeviceCall& call, const Json& competition) {
   auto pistes = parsePistes(formText(call.form(), "pistes"));
   if (Json* saved = findVenueByName(call.venues(), venue)) {
     (*saved)["pistes"] = std::move(pistes);
-  } else {
-    const VenueDetails details{venue, readVenueCountry(textField(competition, "country")), std::move(pistes)};
-    call.venues().push_back(newVenueRecord(details, call.sources.newUuid()));
+    call.venuesChanged();
+    return call.done("pistes");
   }
+  // The organiser is told that a venue was saved with these pistes, and which.
+  const VenueDetails details{venue, readVenueCountry(textField(competition, "country")), std::move(pistes)};
+  Json saved = newVenueRecord(details, call.sources.newUuid());
+  Json named{{"id", saved["id"]}, {"name", saved["name"]}};
+  call.venues().push_back(std::move(saved));
   call.venuesChanged();
-  call.done("pistes");
+  call.done("pistes", {{"newVenue", std::move(named)}});
 }
 
 void deleteCompetition(OnDeviceCall& call, std::string_view id) {
@@ -214,8 +223,9 @@ Json withPlace(const Json& competition, const Json& venues) {
 Json competitionShown(const Json& competition, const Json& venues) {
   Json shown = withPlace(competition, venues);
   shown.erase("events");
+  // A competition whose venue was deleted keeps the pistes it had there.
   const Json* venue = findVenueByName(venues, textField(competition, "venue"));
-  shown["pistes"] = venue ? textsField(*venue, "pistes") : std::vector<std::string>();
+  shown["pistes"] = textsField(venue ? *venue : competition, "pistes");
   return shown;
 }
 

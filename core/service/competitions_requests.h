@@ -15,8 +15,8 @@ void answerCompetitions(OnDeviceCall& call, std::span<const std::string> segment
 // The competition record with `place` added: the id of the venue of its venue's name, or null.
 nlohmann::ordered_json withPlace(const nlohmann::ordered_json& competition, const nlohmann::ordered_json& venues);
 
-// The competition as its own answers show it: with `place` and that venue's `pistes` (an empty
-// list when there is no such venue), without its events.
+// The competition as its own answers show it: with `place` and that venue's `pistes` (else the
+// pistes the competition kept when its venue was deleted, or an empty list), without its events.
 nlohmann::ordered_json competitionShown(const nlohmann::ordered_json& competition, const nlohmann::ordered_json& venues);
 
 }  // namespace varnel::service

@@ -7,6 +7,7 @@
 #include "core/service/screens.h"
 #include "core/service/service_path.h"
 #include "core/service/stored_records.h"
+#include "core/service/typed_text.h"
 #include "core/service/venue_details.h"
 
 namespace varnel::service {
@@ -41,9 +42,25 @@ void readVenue(OnDeviceCall& call, const Json& venue, std::string_view id) {
   call.respond({{"venue", venue}, {"competitions", std::move(here)}});
 }
 
+// Competitions find their venue by the name typed as theirs, so these are the ones that would
+// lose it when the venue is renamed or deleted.
+std::vector<Json*> competitionsHeldAt(OnDeviceCall& call, std::string_view venueName) {
+  std::vector<Json*> held;
+  const std::string key = nameKey(venueName);
+  if (key.empty()) return held;
+  for (auto& competition : call.competitions()) {
+    if (isRecord(competition) && nameKey(textField(competition, "venue")) == key) held.push_back(&competition);
+  }
+  return held;
+}
+
 void changeDetails(OnDeviceCall& call, Json& venue, std::string_view id) {
   auto read = readVenueDetails(call.form(), call.venues(), id);
   if (read.problem) return call.refuse(*read.problem);
+  // The competitions held here follow the new name, so they keep their pistes and this page.
+  const auto held = competitionsHeldAt(call, textField(venue, "name"));
+  for (Json* competition : held) (*competition)["venue"] = read.details.name;
+  if (!held.empty()) call.competitionsChanged();
   venue["name"] = read.details.name;
   venue["country"] = read.details.country ? Json(*read.details.country) : Json();
   call.venuesChanged();
@@ -84,8 +101,13 @@ void removeScreen(OnDeviceCall& call, Json& venue) {
   call.done("screen_removed", {{"venue", venue}});
 }
 
-void deleteVenue(OnDeviceCall& call, std::string_view id) {
+void deleteVenue(OnDeviceCall& call, Json& venue, std::string_view id) {
   if (formText(call.form(), "sure") != "yes") return call.refuse(Problem{problems::notSure});
+  // The competitions held here keep the venue's pistes as their own; the venue they name stays
+  // as typed, no longer linked to a saved venue.
+  const auto held = competitionsHeldAt(call, textField(venue, "name"));
+  for (Json* competition : held) (*competition)["pistes"] = textsField(venue, "pistes");
+  if (!held.empty()) call.competitionsChanged();
   Json& venues = call.venues();
   for (std::size_t at = 0; at < venues.size(); ++at) {
     if (isRecord(venues[at]) && textField(venues[at], "id") == id) {
@@ -103,7 +125,7 @@ void act(OnDeviceCall& call, Json& venue, std::string_view id) {
   if (action == "pistes") return savePistes(call, venue);
   if (action == "add_screen") return addScreen(call, venue);
   if (action == "remove_screen") return removeScreen(call, venue);
-  if (action == "delete") return deleteVenue(call, id);
+  if (action == "delete") return deleteVenue(call, venue, id);
   call.refuse(Problem{problems::notFound});
 }
 

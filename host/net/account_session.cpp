@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "host/store/kept_competitions.h"
 #include "host/store/local_records.h"
 
 namespace varnel::net {
@@ -32,8 +33,8 @@ store::Result<ordered_json> askJson(ServiceClient& client, std::string method, s
       return store::Failure{problem->get<std::string>()};
     }
   }
-  if (!response.success()) return store::Failure{answeredText(response)};
-  if (!parsed) return store::Failure{answeredText(response) + " with something that is not JSON"};
+  if (!response.success()) return store::Failure{answeredText(response, client.context().language)};
+  if (!parsed) return store::Failure{notJsonText(response, client.context().language)};
   return std::move(*parsed);
 }
 
@@ -64,7 +65,7 @@ store::Result<SignedIn> confirmSignInCode(ServiceClient& client, std::string_vie
   const auto account = body.is_object() ? body.find("account") : body.end();
   if (token == body.end() || !token->is_string() || token->get_ref<const std::string&>().empty() ||
       account == body.end() || !isAccount(*account)) {
-    return store::Failure{"Varnel did not sign you in"};
+    return store::Failure{"The online service did not sign you in"};
   }
   auto& records = client.records();
   // The account goes last: it is what makes the device signed in, so a half-stored sign-in reads
@@ -85,7 +86,7 @@ store::Result<ordered_json> setAccountName(ServiceClient& client, std::string_vi
   if (auto* failure = std::get_if<store::Failure>(&answer)) return *failure;
   const auto& body = std::get<ordered_json>(answer);
   const auto account = body.is_object() ? body.find("account") : body.end();
-  if (account == body.end() || !isAccount(*account)) return store::Failure{"Varnel did not answer with the account"};
+  if (account == body.end() || !isAccount(*account)) return store::Failure{"The online service did not answer with the account"};
   if (auto stored = client.records().write(store::localKeys::account, account->dump()); store::failed(stored)) {
     return std::get<store::Failure>(stored);
   }
@@ -95,6 +96,12 @@ store::Result<ordered_json> setAccountName(ServiceClient& client, std::string_vi
 store::Result<store::Done> signOut(ServiceClient& client) {
   if (client.token()) static_cast<void>(client.fetch("/sign-out", FetchRequest{.method = "POST", .headers = {}, .body = {}}));
   auto& records = client.records();
+  // The competitions run on this laptop stay reachable signed out; if they cannot be kept, the
+  // account stays signed in rather than strand them.
+  if (const auto account = client.account()) {
+    auto kept = store::keepOpenedCompetitions(records, client.context().dataDir, (*account)["id"].get<std::string>());
+    if (auto* failure = std::get_if<store::Failure>(&kept)) return *failure;
+  }
   // The token goes first: if the account cannot be removed, a device with an account but no token
   // sends nothing in its name.
   if (auto removed = records.remove(store::localKeys::token); store::failed(removed)) return removed;

@@ -32,9 +32,16 @@ void setHeader(Headers& headers, std::string name, std::string value) {
 
 }  // namespace
 
-std::string answeredText(const ServiceResponse& response) {
-  const std::string_view who = response.answerer == Answerer::Device ? "This device" : "Varnel";
-  return std::string(who) + " answered " + std::to_string(response.status);
+std::string answeredText(const ServiceResponse& response, std::string_view language) {
+  if (response.answerer == Answerer::Device) return "This device answered " + std::to_string(response.status);
+  return i18n::translatorFor(language).t("service_answered", {{"value1", std::to_string(response.status)}});
+}
+
+std::string offlineText(std::string_view language) { return i18n::translatorFor(language).t("service_offline"); }
+
+std::string notJsonText(const ServiceResponse& response, std::string_view language) {
+  if (response.answerer == Answerer::Online) return answeredText(response, language);
+  return answeredText(response, language) + " with something that is not JSON";
 }
 
 std::optional<ordered_json> parseBody(std::string_view body) {
@@ -134,7 +141,8 @@ store::Result<ServiceResponse> ServiceClient::answerOnline(std::string_view path
   for (const auto& [name, value] : request.headers) setHeader(http.headers, name, value);
 
   auto sent = http_.send(http);
-  if (auto* failure = std::get_if<store::Failure>(&sent)) return store::Failure{"No connection to Varnel: " + failure->text};
+  // The network's own wording (the library's) means nothing to an organiser, so it is not passed on.
+  if (std::holds_alternative<store::Failure>(sent)) return store::Failure{offlineText(context_.language)};
   auto& response = std::get<HttpResponse>(sent);
   return ServiceResponse{response.status, std::move(response.body), std::move(response.contentType), Answerer::Online};
 }
@@ -147,13 +155,13 @@ store::Result<ordered_json> ServiceClient::read(std::string_view path) {
   if (auto* fetchFailure = std::get_if<store::Failure>(&fetched)) {
     failure = *fetchFailure;
   } else if (const auto& response = std::get<ServiceResponse>(fetched); !response.success()) {
-    failure = store::Failure{answeredText(response)};
+    failure = store::Failure{answeredText(response, context_.language)};
   } else if (auto parsed = parseBody(response.body)) {
     // Kept only once it reads as JSON: a broken answer must not push out the last good one.
     if (reader) static_cast<void>(records_.write(store::localKeys::serviceAnswer((*reader)["id"].get<std::string>(), path), response.body));
     return std::move(*parsed);
   } else {
-    failure = store::Failure{answeredText(response) + " with something that is not JSON"};
+    failure = store::Failure{notJsonText(response, context_.language)};
   }
 
   if (reader) {
@@ -169,7 +177,7 @@ store::Result<SubmitAnswer> ServiceClient::submit(std::string_view path, service
   if (auto* failure = std::get_if<store::Failure>(&fetched)) return *failure;
   const auto& response = std::get<ServiceResponse>(fetched);
   auto parsed = parseBody(response.body);
-  if (!parsed) return store::Failure{answeredText(response) + " with something that is not JSON"};
+  if (!parsed) return store::Failure{notJsonText(response, context_.language)};
   return SubmitAnswer{response.success(), std::move(*parsed)};
 }
 

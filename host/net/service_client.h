@@ -76,13 +76,15 @@ class ServiceClient {
   std::optional<std::string> token();
 
   // One request, answered by the device or by the online service. Fails only when no answer came:
-  // "Not a service path", "No online service is set up", the network's own failure, or the device
-  // failing to keep the lists it changed.
+  // "Not a service path", "No online service is set up", no connection (service_offline, in the
+  // page's language: never the network library's own text), or the device failing to keep the
+  // lists it changed.
   store::Result<ServiceResponse> fetch(std::string_view path, const FetchRequest& request);
 
   // A GET whose answer is JSON. With an account signed in, a good answer is kept per account and
   // path, and any failure falls back to the kept answer; without one there is nothing to keep.
-  // Failures: "This device answered {status}", "Varnel answered {status}", or fetch's own.
+  // Failures: "This device answered {status}", the online service's status in the page's language
+  // (service_answered), or fetch's own.
   store::Result<nlohmann::ordered_json> read(std::string_view path);
 
   // POSTs the fields as a form; fails when no answer came or the answer is not JSON.
@@ -98,8 +100,13 @@ class ServiceClient {
   HttpClient http_;
 };
 
-// The text of a failed status: answeredText({404, ..., Answerer::Device}) == "This device answered 404".
-std::string answeredText(const ServiceResponse& response);
+// The text of a failed status: answeredText({404, ..., Answerer::Device}) == "This device answered 404";
+// the online service's is the catalogue's service_answered in `language`.
+std::string answeredText(const ServiceResponse& response, std::string_view language = "en");
+// The same for an answer that is not JSON.
+std::string notJsonText(const ServiceResponse& response, std::string_view language = "en");
+// There is no connection to the online service, in `language`.
+std::string offlineText(std::string_view language);
 
 // The JSON of a body, or nothing when it is not JSON.
 std::optional<nlohmann::ordered_json> parseBody(std::string_view body);

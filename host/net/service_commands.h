@@ -11,8 +11,9 @@
 //   service_sign_out {}                    → {}
 //   service_account {}                     → {account or null, paidEntries, base or null}
 // Accounts reach pages only as {id, name, email}; the token never does. Refusals are one text:
-// "Malformed arguments for {command}", "Not a service path", "No online service is set up", the
-// network's failure, "Varnel answered {status}", or the service's own `problem`.
+// "Malformed arguments for {command}", "Not a service path", "No online service is set up",
+// no connection (service_offline) or a failed status (service_answered), both in the page's
+// language and never the network library's wording, or the service's own `problem`.
 //
 // Every service_ command runs on one worker thread of its own, in the order the pages called them,
 // with a client of its own: the domain thread never waits for the network (at most 5 s to connect,

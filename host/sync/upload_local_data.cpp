@@ -82,8 +82,9 @@ store::Result<UploadSummary> uploadLocalData(const std::filesystem::path& dataDi
   const auto competitions = store::readCompetitions(records);
   std::vector<FormPost> competitionForms;
   for (const auto& competition : competitions) {
+    // Without a venue of its name, the pistes it kept of a deleted venue go with it.
     const auto venue = service::findVenueByName(venuesLeft, venueNameOf(competition));
-    competitionForms.push_back(competitionUpload(competition, pistesOf(venue)));
+    competitionForms.push_back(competitionUpload(competition, pistesOf(venue ? venue : &competition)));
   }
   const auto competitionStatuses = postAll(competitionForms, post);
   const auto rename = accountRename(accountId);

@@ -113,6 +113,51 @@ TEST_F(OnlineService, UploadFromADeviceKeepsItsIdsAndAPastStart) {
   EXPECT_EQ(get("/venues/" + venueId, token).body["venue"]["screens"], screens);
 }
 
+// Items a new user met: results of an event run elsewhere, a competition fenced already, and a
+// venue renamed or deleted under the competitions held there.
+TEST_F(OnlineService, ResultsFromElsewhereAFencedCompetitionAndVenueChanges) {
+  const auto token = signIn("owner@club.fr");
+  const auto old = postForm("/competitions", {{"name", "Autumn Open"}, {"venue", "Salle Boston, Cambridge"},
+                                              {"starts", "2025-10-04"}, {"days", "1"}, {"over", "yes"}},
+                            token);
+  ASSERT_EQ(old.status, 200) << old.body.dump();
+  const auto id = old.body["id"].get<std::string>();
+
+  const httplib::Params event{{"action", "add"}, {"weapon", "epee"}, {"gender", "women"}, {"category", "Senior"}};
+  auto notXml = event;
+  notXml.emplace("results", "Name;Club;Place\n");
+  EXPECT_EQ(postForm("/competitions/" + id, notXml, token).body["problem"],
+            "That file isn’t the XML of an event’s results. Choose the file saved once the event was over.");
+  auto withResults = event;
+  withResults.emplace("results", "\xEF\xBB\xBF<?xml version=\"1.0\"?><CompetitionIndividuelle/>");
+  const auto added = postForm("/competitions/" + id, withResults, token);
+  ASSERT_EQ(added.status, 200) << added.body.dump();
+  EXPECT_EQ(added.body["done"], "added");
+  // The same event again is refused as any twin is.
+  EXPECT_EQ(postForm("/competitions/" + id, withResults, token).status, 400);
+  ASSERT_EQ(postForm("/competitions/" + id, {{"action", "add"}, {"weapon", "foil"}, {"gender", "men"}, {"category", "Senior"}},
+                     token)
+                .status,
+            200);
+  const auto page = get("/competitions/" + id, token);
+  ASSERT_EQ(page.body["events"].size(), 2u);
+  EXPECT_EQ(page.body["events"][0]["id"], added.body["id"]);
+  EXPECT_EQ(page.body["events"][0]["uploaded"], true);
+  EXPECT_EQ(page.body["events"][1]["uploaded"], false);
+
+  const auto pistes = postForm("/competitions/" + id, {{"action", "pistes"}, {"pistes", "Piste A, Piste B"}}, token);
+  ASSERT_EQ(pistes.body["done"], "pistes");
+  const auto venueId = pistes.body["newVenue"]["id"].get<std::string>();
+  EXPECT_EQ(pistes.body["newVenue"]["name"], "Salle Boston, Cambridge");
+  ASSERT_EQ(postForm("/venues/" + venueId, {{"action", "details"}, {"name", "Salle Boston"}}, token).status, 200);
+  EXPECT_EQ(get("/competitions/" + id, token).body["competition"]["pistes"], (nlohmann::json{"Piste A", "Piste B"}));
+  EXPECT_EQ(get("/competitions/" + id, token).body["competition"]["venue"], "Salle Boston");
+  ASSERT_EQ(postForm("/venues/" + venueId, {{"action", "delete"}, {"sure", "yes"}}, token).body["gone"], true);
+  const auto kept = get("/competitions/" + id, token).body["competition"];
+  EXPECT_EQ(kept["place"], nullptr);
+  EXPECT_EQ(kept["pistes"], (nlohmann::json{"Piste A", "Piste B"}));
+}
+
 TEST_F(OnlineService, MachinesKeepTheLatestStripOfEachPiste) {
   const auto token = signIn("owner@club.fr");
   const auto id = postForm("/competitions", {{"name", "Open"}, {"starts", "2026-04-01"}}, token).body["id"].get<std::string>();

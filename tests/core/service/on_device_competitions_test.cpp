@@ -215,6 +215,22 @@ TEST_F(OnDeviceCompetitions, RenamingAnEvent) {
   EXPECT_EQ(records.competitions[0]["events"][0]["weapon"], "sabre");
 }
 
+TEST_F(OnDeviceCompetitions, AFencedCompetitionMayHaveStartedAnyDay) {
+  const Form lastYear{{"name", "Old Open"}, {"starts", "2025-03-08"}, {"days", "2"}};
+  EXPECT_EQ(ask("/competitions", lastYear).body["problem"], "That day has gone. Check the date, and the year.");
+  Form over = lastYear;
+  over["over"] = "yes";
+  const auto made = ask("/competitions", over);
+  EXPECT_EQ(made.status, 200) << made.body.dump();
+  ASSERT_EQ(records.competitions.size(), 1u);
+  EXPECT_EQ(records.competitions[0]["ends"], "2025-03-09");
+  over["over"] = "no";
+  EXPECT_EQ(ask("/competitions", over).status, 400);
+  // The box does not excuse other problems.
+  EXPECT_EQ(ask("/competitions", {{"name", "Old Open"}, {"starts", "2025-02-30"}, {"over", "yes"}}).body["problem"],
+            "Choose the day it starts.");
+}
+
 TEST_F(OnDeviceCompetitions, ChangingDetailsOfARunningCompetition) {
   sources.today = "2026-03-03";
   const std::string id = newCompetition({{"starts", "2026-03-03"}});
@@ -251,8 +267,9 @@ TEST_F(OnDeviceCompetitions, SavingPistesOnTheVenue) {
   // No saved venue of that name: one is made from the competition.
   const std::string id = newCompetition({{"venue", " Salle Île-de-France "}, {"country", "FRA"}});
   const auto made = ask("/competitions/" + id, {{"action", "pistes"}, {"pistes", "1-3, Final"}});
-  EXPECT_EQ(made.body, Json({{"done", "pistes"}}));
   EXPECT_EQ(made.venuesChanged, Change::Yes);
+  // The organiser is told that a venue was saved too.
+  EXPECT_EQ(made.body, Json({{"done", "pistes"}, {"newVenue", {{"id", records.venues[0]["id"]}, {"name", "Salle Île-de-France"}}}}));
   ASSERT_EQ(records.venues.size(), 1u);
   EXPECT_EQ(records.venues[0].dump(), Json({{"id", records.venues[0]["id"]}, {"name", "Salle Île-de-France"}, {"country", "FRA"},
                                             {"slug", "salle-ile-de-france"}, {"pistes", {"1", "2", "3", "Final"}},
@@ -260,7 +277,7 @@ TEST_F(OnDeviceCompetitions, SavingPistesOnTheVenue) {
                                           .dump());
 
   // Saved again: the same venue, found by name, gets the new list.
-  ask("/competitions/" + id, {{"action", "pistes"}, {"pistes", "A, B"}});
+  EXPECT_EQ(ask("/competitions/" + id, {{"action", "pistes"}, {"pistes", "A, B"}}).body, Json({{"done", "pistes"}}));
   ASSERT_EQ(records.venues.size(), 1u);
   EXPECT_EQ(records.venues[0]["pistes"], Json({"A", "B"}));
   EXPECT_EQ(read("/competitions/" + id).body["competition"]["pistes"], Json({"A", "B"}));

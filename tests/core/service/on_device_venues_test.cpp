@@ -145,6 +145,40 @@ TEST_F(OnDeviceVenues, DeletingNeedsSure) {
   EXPECT_TRUE(records.venues.empty());
 }
 
+// The competitions held at a venue keep their pistes whatever becomes of the venue: a rename
+// takes them along, a deletion leaves them the pistes as their own.
+TEST_F(OnDeviceVenues, CompetitionsKeepTheirPistesThroughRenameAndDelete) {
+  const std::string boston = newCompetition({{"venue", "Salle Boston, Cambridge"}});
+  const std::string elsewhere = newCompetition({{"name", "Elsewhere Open"}, {"venue", "Town Hall"}});
+  ask("/competitions/" + boston, {{"action", "pistes"}, {"pistes", "Piste A, Piste B"}});
+  ASSERT_EQ(records.venues.size(), 1u);
+  const std::string venue = records.venues[0]["id"];
+  const auto shown = [&](const std::string& id) { return read("/competitions/" + id).body["competition"]; };
+
+  const auto renamed = ask("/venues/" + venue, {{"action", "details"}, {"name", "Salle Boston"}});
+  EXPECT_EQ(renamed.body["done"], "changed");
+  EXPECT_EQ(shown(boston)["venue"], "Salle Boston");
+  EXPECT_EQ(shown(boston)["place"], venue);
+  EXPECT_EQ(shown(boston)["pistes"], Json({"Piste A", "Piste B"}));
+  EXPECT_EQ(shown(elsewhere)["venue"], "Town Hall");
+  // A change of case only is a rename too.
+  ask("/venues/" + venue, {{"action", "details"}, {"name", "SALLE BOSTON"}});
+  EXPECT_EQ(shown(boston)["pistes"], Json({"Piste A", "Piste B"}));
+
+  ask("/venues/" + venue, {{"action", "pistes"}, {"pistes", "1-3"}});
+  EXPECT_EQ(ask("/venues/" + venue, {{"action", "delete"}, {"sure", "yes"}}).body, Json({{"gone", true}}));
+  EXPECT_TRUE(records.venues.empty());
+  EXPECT_EQ(shown(boston)["place"], nullptr);
+  EXPECT_EQ(shown(boston)["pistes"], Json({"1", "2", "3"}));
+  EXPECT_EQ(shown(elsewhere)["pistes"], Json::array());
+
+  // Its pistes belong to that place: moving the competition elsewhere leaves them behind.
+  const auto moved = ask("/competitions/" + boston, {{"action", "change"}, {"name", "Spring Open"}, {"venue", "Annex"},
+                                                    {"starts", "2026-03-14"}, {"days", "1"}});
+  EXPECT_EQ(moved.body["done"], "changed");
+  EXPECT_EQ(shown(boston)["pistes"], Json::array());
+}
+
 TEST_F(OnDeviceVenues, RefusalsInFrench) {
   const std::string id = newVenue("City Hall");
   EXPECT_EQ(ask("/venues", {{"name", "city hall"}}, "POST", "fr").body["problem"], "Vous avez déjà un lieu portant ce nom.");

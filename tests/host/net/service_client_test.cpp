@@ -106,16 +106,19 @@ TEST(ServiceCache, signedInAGoodAnswerIsKeptAndStandsInForAnyLaterFailure) {
   EXPECT_EQ(testing::valueOf(client.read("/competitions")), live);
   // Never read: the first failure.
   service.answer("GET /venues", {500, "{}"});
-  EXPECT_EQ(testing::failureOf(client.read("/venues")), "Varnel answered 500");
+  EXPECT_EQ(testing::failureOf(client.read("/venues")),
+            "The online service couldn’t do this just now (error 500). Try again in a moment.");
 
   service.stop();
   EXPECT_EQ(testing::valueOf(client.read("/competitions")), live);
+  // No connection: one plain sentence, never the network library's text.
   const auto offline = testing::failureOf(client.read("/payouts"));
-  EXPECT_TRUE(offline.starts_with("No connection to Varnel: ")) << offline;
+  EXPECT_TRUE(offline.starts_with("There’s no connection to the online service")) << offline;
+  EXPECT_EQ(offline.find("port"), std::string::npos) << offline;
 
   // Another account on the same device does not see the first one's answers.
   ASSERT_FALSE(store::failed(client.records().write(store::localKeys::account, R"({"id":"acc-2"})")));
-  EXPECT_TRUE(testing::failureOf(client.read("/competitions")).starts_with("No connection to Varnel: "));
+  EXPECT_EQ(testing::failureOf(client.read("/competitions")), offline);
 }
 
 TEST(ServiceSubmit, fieldsAreSentAsAFormAndTheAnswerComesBackWithItsStatus) {
@@ -134,7 +137,8 @@ TEST(ServiceSubmit, fieldsAreSentAsAFormAndTheAnswerComesBackWithItsStatus) {
   EXPECT_EQ(seen.fields, (std::multimap<std::string, std::string>{{"action", "add"}, {"holder", "Zoë & Co = 100%"}}));
 
   service.answer("POST /payouts", {502, "Bad gateway", "text/plain"});
-  EXPECT_EQ(testing::failureOf(client.submit("/payouts", {})), "Varnel answered 502 with something that is not JSON");
+  EXPECT_EQ(testing::failureOf(client.submit("/payouts", {})), 
+            "The online service couldn’t do this just now (error 502). Try again in a moment.");
 }
 
 TEST(ServiceSubmit, formBodiesAreEncodedAsBrowsersDo) {

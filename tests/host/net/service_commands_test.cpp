@@ -4,6 +4,7 @@
 
 #include <future>
 
+#include "host/store/entry_database.h"
 #include "host/store/local_records.h"
 #include "tests/host/net/net_test_support.h"
 
@@ -107,6 +108,58 @@ TEST(SignIn, theCodeFlowStoresTheTokenAndNoPageEverSeesIt) {
   EXPECT_EQ(device.pageSaw.find("secret"), std::string::npos) << device.pageSaw;
 }
 
+// Signed out at a venue without internet, the organiser keeps every competition run on this
+// laptop: those whose log is here come back on the device's list from the account's last answers.
+TEST(SignOut, competitionsWhoseLogIsHereStayReachable) {
+  ScratchFolder folder;
+  StandInService service;
+  testing::signIn(folder.path());
+  const std::string opened = "11111111-2222-4333-8444-555555555555";
+  const std::string never = "66666666-7777-4888-9999-aaaaaaaaaaaa";
+  {
+    auto records = std::get<store::LocalRecords>(store::LocalRecords::open(folder.path()));
+    const auto list = ordered_json{
+        {"competitions",
+         {{{"name", "Spring Open"}, {"venue", "Salle Boston"}, {"country", "FRA"}, {"starts", "2026-03-14"},
+           {"ends", "2026-03-15"}, {"id", opened}, {"slug", "spring-open-11111111"}, {"published", true},
+           {"test", false}, {"place", nullptr},
+           {"events", {{{"id", "aaaaaaaa-2222-4333-8444-555555555555"}, {"weapon", "foil"}, {"gender", "men"},
+                        {"category", "Senior"}},
+                       {{"id", "bbbbbbbb-2222-4333-8444-555555555555"}, {"weapon", "epee"}, {"gender", "women"},
+                        {"category", "Senior"}, {"uploaded", true}}}}},
+          {{"name", "Never opened here"}, {"venue", ""}, {"starts", "2026-04-01"}, {"ends", "2026-04-01"}, {"id", never}}}},
+        {"refereeing", json::array()}};
+    ASSERT_FALSE(store::failed(records.write(store::localKeys::serviceAnswer("acc-1", "/competitions"), list.dump())));
+    const auto described = ordered_json{{"competition", {{"id", opened}, {"pistes", {"Piste A", "Piste B"}}}}};
+    ASSERT_FALSE(store::failed(
+        records.write(store::localKeys::serviceAnswer("acc-1", "/competitions/" + opened), described.dump())));
+    ASSERT_FALSE(store::failed(store::openEntryDatabase(folder.path(), opened)));
+  }
+  Device device(folder.path(), service.base());
+  service.answer("POST /sign-out", {200, "{}"});
+  service.stop();  // no connection: signing out needs none
+  EXPECT_EQ(device.answer("service_sign_out"), Answer::object());
+  EXPECT_EQ(device.answer("service_account")["account"], nullptr);
+
+  const auto list = device.answer("service_read", {{"path", "/competitions"}});
+  ASSERT_EQ(list["competitions"].size(), 1u) << list.dump();
+  EXPECT_EQ(list["competitions"][0]["name"], "Spring Open");
+  const auto page = device.answer("service_read", {{"path", "/competitions/" + opened}});
+  EXPECT_EQ(page["competition"]["pistes"], json({"Piste A", "Piste B"}));
+  EXPECT_EQ(page["competition"]["published"], false);
+  ASSERT_EQ(page["events"].size(), 2u);
+  EXPECT_EQ(page["events"][0]["uploaded"], false);
+  EXPECT_EQ(page["events"][1]["uploaded"], true);
+  EXPECT_EQ(device.answer("service_read", {{"path", "/competitions/" + opened + "/events/aaaaaaaa-2222-4333-8444-555555555555"}})
+                ["event"]["weapon"],
+            "foil");
+
+  // Signing in and out again adds no second copy.
+  testing::signIn(folder.path());
+  EXPECT_EQ(device.answer("service_sign_out"), Answer::object());
+  EXPECT_EQ(device.answer("service_read", {{"path", "/competitions"}})["competitions"].size(), 1u);
+}
+
 TEST(SignIn, refusalsCarryTheServicesProblemOrTheStatus) {
   ScratchFolder folder;
   StandInService service;
@@ -114,9 +167,10 @@ TEST(SignIn, refusalsCarryTheServicesProblemOrTheStatus) {
   service.answer("POST /sign-in/code", {400, R"({"problem":"That code has expired"})"});
   EXPECT_EQ(device.refusal("service_sign_in_code", {{"email", "a@b.c"}, {"code", "1"}}), "That code has expired");
   service.answer("POST /sign-in/code", {200, R"({"account":{"id":"acc-1"}})"});
-  EXPECT_EQ(device.refusal("service_sign_in_code", {{"email", "a@b.c"}, {"code", "1"}}), "Varnel did not sign you in");
+  EXPECT_EQ(device.refusal("service_sign_in_code", {{"email", "a@b.c"}, {"code", "1"}}), "The online service did not sign you in");
   service.answer("POST /sign-in", {503, "busy", "text/plain"});
-  EXPECT_EQ(device.refusal("service_sign_in", {{"email", "a@b.c"}}), "Varnel answered 503");
+  EXPECT_EQ(device.refusal("service_sign_in", {{"email", "a@b.c"}}),
+            "The online service couldn’t do this just now (error 503). Try again in a moment.");
   EXPECT_EQ(device.refusal("service_set_name", {{"name", "Ana"}}), "Nobody is signed in");
   EXPECT_TRUE(device.signedIn.empty());
 
@@ -147,9 +201,13 @@ TEST(ServiceCommands, aSubmissionSendsItsFieldsWithExtrasWinningAndTellsThePages
             Answer::parse(R"({"ok":false,"answer":{"problem":"Give the IBAN"}})"));
   EXPECT_EQ(device.events.size(), 1u);
 
+  // Offline, the refusal says so in the page's language, with nothing of the network library's.
   service.stop();
-  EXPECT_TRUE(device.refusal("service_submit", {{"path", "/payouts"}, {"fields", json::object()}})
-                  .starts_with("No connection to Varnel: "));
+  const auto offline = device.refusal("service_submit", {{"path", "/payouts"}, {"fields", json::object()}});
+  EXPECT_TRUE(offline.starts_with("There’s no connection to the online service, so this can’t be done now.")) << offline;
+  device.answer("app_set_language", {{"language", "fr"}});
+  const auto french = device.refusal("service_submit", {{"path", "/competitions"}, {"fields", json::object()}});
+  EXPECT_TRUE(french.starts_with("Pas de connexion au service en ligne")) << french;
   EXPECT_EQ(device.events.size(), 1u);
 }
 

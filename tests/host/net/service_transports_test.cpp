@@ -37,7 +37,7 @@ TEST(ServiceTransports, theLogGoesAsJsonWithTheTokenOfTheAccountItWasOpenedFor) 
   EXPECT_EQ(service.seen().size(), 1u);
 
   service.stop();
-  EXPECT_TRUE(std::get<sync::NetworkFailure>(transport(nlohmann::ordered_json::object())).text.starts_with("No connection"));
+  EXPECT_EQ(std::get<sync::NetworkFailure>(transport(nlohmann::ordered_json::object())).text, offlineText("en"));
 }
 
 TEST(ServiceTransports, uploadsPostFormsOnlyWhileSignedIn) {

@@ -112,6 +112,7 @@ describe('an account and its people', () => {
 
   test('a referee finds the competition under “Where you’re refereeing”', async () => {
     await page.getByRole('button', { name: en.sign_out_48f0d3 }).click();
+    await page.getByRole('dialog', { name: en.sign_out_question }).getByRole('button', { name: en.sign_out_48f0d3 }).click();
     await page.getByRole('button', { name: en.local_sign_in }).first().click();
     await signInThroughPanel(page, 'rita@example.org', 'Rita Ross');
     await main.getByText(en.you_havent_set_accb50).waitFor();

@@ -76,7 +76,7 @@ describe('one competition from start to end', () => {
     await field('where_it_is_751c66').fill('Salle Rameau');
     await field('first_day_6c0f6d').fill('2020-01-04');
     await field('how_many_days_bead77').fill('3');
-    await main.getByRole('checkbox', { name: en.its_been_fenced_31ad57 }).check();
+    // Not ticked as fenced already: then a past day is refused (ticked, it is accepted).
     await main.getByRole('button', { name: en.set_it_up_a044b6 }).click();
 
     await main.getByRole('alert').getByText(en.that_day_has_34b035).waitFor();
@@ -85,7 +85,7 @@ describe('one competition from start to end', () => {
     assert.equal(await field('country_701d02').inputValue(), 'BEL');
     assert.equal(await field('first_day_6c0f6d').inputValue(), '2020-01-04');
     assert.equal(await field('how_many_days_bead77').inputValue(), '3', 'days from the answer’s first and last day');
-    assert.ok(await main.getByRole('checkbox', { name: en.its_been_fenced_31ad57 }).isChecked());
+    assert.equal(await main.getByRole('checkbox', { name: en.its_been_fenced_31ad57 }).isChecked(), false);
     await snapshot(page, 'competition-new-refused');
   });
 
@@ -206,8 +206,9 @@ describe('one competition from start to end', () => {
     await pistes.getByLabel(en.pistes_range_to).fill('8');
     await pistes.getByRole('button', { name: en.pistes_add_button }).first().click();
     await pistes.getByText('8 pistes').waitFor();
+    await pistes.getByText(text('pistes_new_venue_hint', { value1: 'Salle Rameau' })).waitFor();
     await pistes.getByRole('button', { name: en.pistes_save }).click();
-    await main.getByRole('status').getByText(en.pistes_saved).waitFor();
+    await main.getByRole('status').getByText(text('pistes_saved_new_venue', { value1: 'Salle Rameau' })).waitFor();
     await pistes.getByRole('link', { name: text('venue_manage_link', { value1: 'Salle Rameau' }) }).waitFor();
     await snapshot(page, 'competition-pistes', pistes);
 

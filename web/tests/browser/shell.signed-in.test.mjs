@@ -76,9 +76,11 @@ test('a new account signs in, names itself, keeps what the device had, and signs
   await sidebar.getByText('Ada Lovelace').waitFor();
 
   await sidebar.getByRole('button', { name: en.sign_out_48f0d3 }).click();
+  await page.getByRole('dialog', { name: en.sign_out_question }).getByRole('button', { name: en.sign_out_48f0d3 }).click();
   await sidebar.getByText(en.local_only).waitFor();
   await sidebar.getByRole('button', { name: en.local_sign_in }).waitFor();
-  await sidebar.getByRole('link', { name: 'Challenge Rameau' }).waitFor({ state: 'detached' });
+  // Made on this laptop, its log is here: it stays reachable signed out.
+  await sidebar.getByRole('link', { name: 'Challenge Rameau' }).waitFor();
   assert.equal(await sidebar.getByRole('link', { name: en.your_payouts }).count(), 0);
 
   // Signing in again: the account has its name, so the code completes the sign-in.

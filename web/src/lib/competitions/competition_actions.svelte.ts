@@ -22,6 +22,7 @@ export class CompetitionActions {
   readonly view: CompetitionView;
   #refusal = $state<ActionAnswer | null>(null);
   #done = $state<string | null>(null);
+  #newVenue = $state<string | null>(null);
   #resets = $state<Record<string, number>>({});
   #sending = $state(false);
 
@@ -47,7 +48,13 @@ export class CompetitionActions {
 
   // The message key of the last accepted action's note, when it has one.
   get note(): string | undefined {
-    return this.#refusal === null && this.#done !== null ? doneNotes[this.#done] : undefined;
+    if (this.#refusal !== null || this.#done === null) return undefined;
+    return this.#done === 'pistes' && this.#newVenue !== null ? 'pistes_saved_new_venue' : doneNotes[this.#done];
+  }
+
+  // The values of the note's message: the venue that saving the pistes also saved.
+  get noteValues(): Record<string, string> {
+    return this.#newVenue === null ? {} : { value1: this.#newVenue };
   }
 
   get sending(): boolean {
@@ -81,8 +88,12 @@ export class CompetitionActions {
     }
     this.#refusal = ok ? null : answer;
     this.#done = ok && typeof answer.done === 'string' ? answer.done : null;
-    // The form starts again from the competition as it is now, so it is read first.
+    const newVenue = answer.newVenue as { name?: unknown } | undefined;
+    this.#newVenue = ok && typeof newVenue?.name === 'string' ? newVenue.name : null;
+    // The form starts again from the competition as it is now, so it is read first. A refused
+    // form is left as it is: what was typed and the file chosen stay for another try.
     await this.view.read();
+    if (!ok) return;
     await tick();
     this.#resets[action] = this.resetOf(action) + 1;
   }

@@ -52,10 +52,12 @@ describe('reading answers', () => {
   });
 
   test.each([
-    [new Error('Varnel answered 404'), true],
-    [new Error('Varnel answered 500'), false],
-    [new Error('No connection to Varnel: timed out'), false],
-    ['Varnel answered 4040', false],
+    [new Error('This device answered 404'), true],
+    [new Error('The online service couldn’t do this just now (error 404). Try again in a moment.'), true],
+    [new Error('オンラインサービスが今は処理できませんでした（エラー 404）。'), true],
+    [new Error('The online service couldn’t do this just now (error 500). Try again in a moment.'), false],
+    [new Error('There’s no connection to the online service, so this can’t be done now.'), false],
+    ['This device answered 4040', false],
   ])('a read failing with %s is gone: %s', (failure, gone) => {
     expect(isGoneFailure(failure)).toBe(gone);
   });

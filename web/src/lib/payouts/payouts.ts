@@ -97,8 +97,10 @@ export function readPayoutPage(answer: unknown): PayoutPage | null {
 }
 
 // A read the service refused because the record is not there (for this account). The host
-// words a failed status as "… answered 404"; a cached answer would have been given instead.
+// words a failed status in the page's language with the status as a number (the device's own as
+// "… answered 404"); no other failure text holds a number. A cached answer would have been given
+// instead.
 export function isGoneFailure(failure: unknown): boolean {
   const text = failure instanceof Error ? failure.message : String(failure);
-  return /\banswered 404\b/.test(text);
+  return /(^|\D)404(\D|$)/.test(text);
 }
