@@ -85,7 +85,7 @@ Result<CompetitionStore> openCompetitionStore(const std::filesystem::path& dataD
 
   const std::string prefix = accountId ? std::string(*accountId) : std::string("local");
   facts::FactLog log(prefix + "." + randomUuid(random).substr(0, 8));
-  log.merge(std::move(records));
+  log.load(std::move(records));
   return CompetitionStore(std::move(database), std::move(log), std::move(clock));
 }
 

@@ -131,11 +131,19 @@ struct StoreCommands {
     auto* store = registry.find(args["handle"].get<StoreHandle>());
     if (store == nullptr) return Refusal{"Unknown store"};
     const std::string prefix = args.value("prefix", std::string());
-    const auto map = store->log().read();
+    const auto& map = store->log().map();
+    // The keys of a map are distinct, so members are appended as they are: an ordered object's own
+    // insertion looks for the key first, which over a whole log is quadratic.
     Answer values = Answer::object();
-    for (const auto& key : map) {
-      if (!key.key.starts_with(prefix) || key.first().value.is_null()) continue;
-      values[std::string(key.key)] = key.first().value;
+    auto& members = static_cast<Answer::object_t::Container&>(values.get_ref<Answer::object_t&>());
+    const auto add = [&](const facts::KeyHeads& key) {
+      if (!key.first().value.is_null()) members.emplace_back(std::string(key.key), key.first().value);
+    };
+    if (prefix.empty()) {
+      members.reserve(map.size());
+      for (const auto& key : map) add(key);
+    } else {
+      for (const auto* key : map.withPrefix(prefix)) add(*key);
     }
     return values;
   }
@@ -146,7 +154,7 @@ struct StoreCommands {
     }
     auto* store = registry.find(args["handle"].get<StoreHandle>());
     if (store == nullptr) return Refusal{"Unknown store"};
-    const auto map = store->log().read();
+    const auto& map = store->log().map();
     Answer conflicts = Answer::array();
     for (const auto* key : map.withPrefix("event/" + args["event"].get<std::string>() + "/")) {
       if (!key->inConflict()) continue;
@@ -163,7 +171,7 @@ struct StoreCommands {
     }
     auto* store = registry.find(args["handle"].get<StoreHandle>());
     if (store == nullptr) return Refusal{"Unknown store"};
-    return views::eventView(store->log().read(), args["event"].get<std::string>());
+    return views::eventView(store->log().map(), args["event"].get<std::string>());
   }
 
   Outcome close(const json& args) {

@@ -35,8 +35,9 @@ void StoreExchanges::opened(store::StoreHandle handle, std::string_view competit
   if (auto prefix = state.ownPrefix().substr(0, state.ownPrefix().size() - 1); prefix != "local") {
     account = std::move(prefix);
   }
+  const auto carry = account ? ExchangeState::Carry::Entries : ExchangeState::Carry::Nothing;
   auto transport = transports_(std::string(competitionId), account);
-  exchanges_.insert_or_assign(handle, Exchange{std::move(state), std::move(transport), {}, {}, false, {}});
+  exchanges_.insert_or_assign(handle, Exchange{std::move(state), std::move(transport), carry, {}, {}, false, {}});
   sync(handle, {});
 }
 
@@ -70,7 +71,7 @@ void StoreExchanges::sync(store::StoreHandle handle, Done done) {
     if (done) exchange.waiting.push_back(std::move(done));
     return;
   }
-  auto request = exchange.state.request(store->log(), clock_());
+  auto request = exchange.state.request(store->log(), clock_(), exchange.carry);
   if (auto* failure = std::get_if<SyncFailure>(&request)) {
     if (done) done(*failure);
     return;
@@ -128,7 +129,7 @@ std::optional<SyncStatus> StoreExchanges::status(store::StoreHandle handle) cons
   if (found == exchanges_.end() || store == nullptr) return std::nullopt;
   const auto& exchange = found->second;
   const auto& log = store->log();
-  return SyncStatus{exchange.state.waiting(log), exchange.state.refused(log.read()), exchange.state.events(),
+  return SyncStatus{exchange.state.waiting(log), exchange.state.refused(log.map()), exchange.state.events(),
                     exchange.problem, exchange.running.has_value()};
 }
 

@@ -70,6 +70,8 @@ class StoreExchanges {
   struct Exchange {
     ExchangeState state;
     LogTransport transport;
+    // Nobody was signed in: the log goes to the device itself, which reads no versions.
+    ExchangeState::Carry carry;
     std::optional<LogRequest> running;  // the request on its way
     std::vector<Done> waiting;          // callers of the running exchange
     bool again = false;                 // a batch was stored while it ran
