@@ -51,34 +51,39 @@ void FactMap::setHeads(std::uint32_t slot, std::span<const LogEntry* const> head
   if (!keyHeads.heads.empty() && heads.empty()) --withHeads_;
   keyHeads.heads = heads;
   const auto before = std::exchange(firstPlaces_[slot], firstPlace);
-  if (stale_) return;
-  // The ordered copy is mended in place for the two common changes (a key's heads replaced where
-  // it stands, a new key at the end of the log) and built again for the rest.
+  // The ordered copy is mended where the key stood and where it goes: a rewritten key moves to the
+  // end of the log, so this is a search and a move of the keys behind it, never a sort.
+  const auto at = [this](std::uint32_t place) {
+    return static_cast<std::size_t>(std::lower_bound(orderedPlaces_.begin(), orderedPlaces_.end(), place) -
+                                    orderedPlaces_.begin());
+  };
   if (before == firstPlace) {
-    if (firstPlace == none) return;
-    const auto found = std::lower_bound(orderedPlaces_.begin(), orderedPlaces_.end(), firstPlace);
-    ordered_[static_cast<std::size_t>(found - orderedPlaces_.begin())].heads = heads;
-  } else if (before == none && (orderedPlaces_.empty() || firstPlace > orderedPlaces_.back())) {
-    ordered_.push_back(keyHeads);
-    orderedPlaces_.push_back(firstPlace);
-  } else {
-    stale_ = true;
+    if (firstPlace != none) ordered_[at(firstPlace)].heads = heads;
+    return;
+  }
+  if (before != none) {
+    const auto from = at(before);
+    ordered_.erase(ordered_.begin() + static_cast<std::ptrdiff_t>(from));
+    orderedPlaces_.erase(orderedPlaces_.begin() + static_cast<std::ptrdiff_t>(from));
+  }
+  if (firstPlace != none) {
+    const auto to = at(firstPlace);
+    ordered_.insert(ordered_.begin() + static_cast<std::ptrdiff_t>(to), keyHeads);
+    orderedPlaces_.insert(orderedPlaces_.begin() + static_cast<std::ptrdiff_t>(to), firstPlace);
   }
 }
 
 std::span<const KeyHeads> FactMap::keys() const {
   if (!live_) return slots_;
   if (stale_) {
+    // Not reached while setHeads mends the order as it goes; kept so an order is always at hand.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> order;  // first place, slot
-    order.reserve(withHeads_);
     for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) {
       if (!slots_[slot].heads.empty()) order.emplace_back(firstPlaces_[slot], slot);
     }
     std::sort(order.begin(), order.end());
     ordered_.clear();
     orderedPlaces_.clear();
-    ordered_.reserve(order.size());
-    orderedPlaces_.reserve(order.size());
     for (const auto& [place, slot] : order) {
       ordered_.push_back(slots_[slot]);
       orderedPlaces_.push_back(place);

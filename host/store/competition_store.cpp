@@ -55,6 +55,8 @@ Result<std::vector<facts::LogEntry>> CompetitionStore::merge(std::span<const fac
     cleaned.push_back(clean ? std::move(*clean) : entry);
   }
   auto added = log_.merge(std::move(cleaned));
+  // Most exchanges bring nothing new: no transaction for them.
+  if (added.empty()) return added;
   auto stored = database_.add(added);
   if (auto* failure = std::get_if<Failure>(&stored)) return *failure;
   return added;

@@ -94,13 +94,15 @@ struct StoreCommands {
     auto account = signedInAccount(settings);
     if (auto* failure = std::get_if<Failure>(&account)) return Refusal{failure->text};
     const auto& accountId = std::get<std::optional<std::string>>(account);
-    auto opened = openCompetitionStore(settings.dataDir, args["competition"].get<std::string>(),
-                                       accountId ? std::optional<std::string_view>(*accountId) : std::nullopt,
-                                       settings.random, settings.clock, settings.durability);
+    const auto competition = args["competition"].get<std::string>();
+    auto opened = registry.open(competition, accountId, [&]() {
+      return openCompetitionStore(settings.dataDir, competition,
+                                  accountId ? std::optional<std::string_view>(*accountId) : std::nullopt,
+                                  settings.random, settings.clock, settings.durability);
+    });
     if (auto* failure = std::get_if<Failure>(&opened)) return Refusal{failure->text};
-    auto& store = std::get<CompetitionStore>(opened);
-    const std::string device = store.device();
-    const StoreHandle handle = registry.add(std::move(store));
+    const StoreHandle handle = std::get<StoreHandle>(opened);
+    const std::string device = registry.find(handle)->device();
     if (observer.opened) observer.opened(handle, args["competition"].get<std::string>());
     return Answer{{"handle", handle}, {"device", device}};
   }
