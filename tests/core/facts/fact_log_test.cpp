@@ -236,16 +236,16 @@ TEST(FactLog, LiveMapFollowsEveryArrivalAsASnapshotWould) {
   // Each key with its heads and the first head as a lookup by key finds it.
   const auto describe = [](const FactMap& map, const std::vector<const KeyHeads*>& keys) {
     std::vector<std::string> lines;
-    for (const auto* key : keys) {
-      std::string line(key->key);
-      for (const auto* head : key->heads) line += " " + head->id;
-      lines.push_back(line + " | " + headIdsOf(map, key->key).front());
+    for (const auto* heads : keys) {
+      std::string line(heads->key);
+      for (const auto* head : heads->heads) line += " " + head->id;
+      lines.push_back(line + " | " + headIdsOf(map, heads->key).front());
     }
     return lines;
   };
   const auto all = [](const FactMap& map) {
     std::vector<const KeyHeads*> keys;
-    for (const auto& key : map) keys.push_back(&key);
+    for (const auto& heads : map) keys.push_back(&heads);
     return keys;
   };
   FactLog log("d");

@@ -141,11 +141,18 @@ TEST(StoreRegistry, refusesHandlesBeyondItsLimitAndOpensEachCompetitionOnce) {
 
 TEST_F(StoreCommandsTest, listsTheConflictsOfOneEventWithTheirHeads) {
   const auto first = openStore();
-  const auto second = openStore();
   const json onFirst = {{{"key", "event/E/present/f1"}, {"value", true}}, {{"key", "event/G/present/f1"}, {"value", 1}}};
-  const json onSecond = {{{"key", "event/E/present/f1"}, {"value", false}}, {{"key", "event/G/present/f1"}, {"value", 2}}};
   answer("store_write", {{"handle", first}, {"batch", onFirst}});
-  answer("store_write", {{"handle", second}, {"batch", onSecond}});
+  answer("store_close", {{"handle", first}});
+  // Another device wrote the same keys without seeing those versions (handles of one program share
+  // one store, so the conflict comes from outside).
+  {
+    auto database = std::get<EntryDatabase>(openEntryDatabase(directory.path(), competitionId));
+    const std::vector<facts::LogEntry> elsewhere{
+        {"local.1a2b3c4f/000001", "event/E/present/f1", false, {}, "2025-03-01T09:30:00.250Z"},
+        {"local.1a2b3c4f/000002", "event/G/present/f1", 2, {}, "2025-03-01T09:30:00.250Z"}};
+    EXPECT_FALSE(failed(database.add(elsewhere)));
+  }
 
   const auto third = openStore();
   const auto conflicts = answer("store_conflicts", {{"handle", third}, {"event", "E"}});
