@@ -1,8 +1,8 @@
 // Arbitrary bytes as a fact value of every kind, as log entries merged and read, and as a key.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -102,9 +102,23 @@ void mergeAndRead(const nlohmann::json& json) {
     (void)readFact(map, key.key);
   }
   (void)conflictsOf(map, "e");
+  // The log's live map answers as the snapshot does, prefixes included.
+  const auto& live = log.map();
+  require(live.size() == map.size());
+  for (std::size_t place = 0; place < map.size(); ++place) {
+    require(live.keys()[place].key == map.keys()[place].key);
+    require(std::ranges::equal(live.keys()[place].heads, map.keys()[place].heads));
+  }
+  for (const auto prefix : {std::string_view("event/"), std::string_view("event/e/"), std::string_view("")}) {
+    const auto fromLive = live.withPrefix(prefix);
+    const auto fromSnapshot = map.withPrefix(prefix);
+    require(fromLive.size() == fromSnapshot.size());
+    for (std::size_t place = 0; place < fromLive.size(); ++place) require(fromLive[place]->key == fromSnapshot[place]->key);
+  }
   if (!added.empty()) {
     const auto written = log.write(added.front().key, nullptr, "");
     require(log.read().heads(written.key).size() == 1);
+    require(log.map().heads(written.key).size() == 1);
   }
 }
 

@@ -46,29 +46,46 @@ void FactLog::add(LogEntry entry) {
     if (const auto sequence = sequenceOf(stored.id)) counter_ = std::max(counter_, *sequence);
   }
 
-  const auto [found, isNewKey] = keyIndex_.try_emplace(stored.key, static_cast<std::uint32_t>(keys_.size()));
-  if (isNewKey) keys_.push_back({stored.key, std::hash<std::string_view>{}(stored.key), {}});
-  const auto keySlot = found->second;
-  auto& heads = keys_[keySlot].heads;
+  const auto hash = std::hash<std::string_view>{}(stored.key);
+  auto keySlot = map_.slotOf(stored.key, hash);
+  const bool isNewKey = keySlot == FactMap::none;
+  if (isNewKey) {
+    keySlot = map_.addKey(stored.key, hash);
+    heads_.emplace_back();
+  }
+  auto& heads = heads_[keySlot];
 
   const bool alreadyReplaced = !isNewKey && replaced_.contains({keySlot, stored.id});
+  bool changed = false;
   for (const auto& id : stored.replaces) {
     if (id == stored.id) continue;
+    if (deviceOf(id) == device_) namedOwnIds_.insert(id);
     replaced_.insert({keySlot, id});
-    const auto head = std::find_if(heads.begin(), heads.end(),
-                                   [&](std::uint32_t headPlace) { return entries_[headPlace].id == id; });
+    const auto head = std::find_if(heads.begin(), heads.end(), [&](const LogEntry* held) { return held->id == id; });
     if (head != heads.end()) {
       heads.erase(head);
       --headCount_;
+      changed = true;
     }
   }
-  if (alreadyReplaced) return;
-  const auto position = std::lower_bound(heads.begin(), heads.end(), stored.id,
-                                         [&](std::uint32_t headPlace, const std::string& id) {
-                                           return entries_[headPlace].id < id;
-                                         });
-  heads.insert(position, place);
-  ++headCount_;
+  if (!alreadyReplaced) {
+    const auto position = std::lower_bound(heads.begin(), heads.end(), stored.id,
+                                           [](const LogEntry* held, const std::string& id) { return held->id < id; });
+    heads.insert(position, &stored);
+    ++headCount_;
+    changed = true;
+  }
+  if (!changed) return;
+  std::uint32_t firstPlace = FactMap::none;
+  for (const auto* head : heads) firstPlace = std::min(firstPlace, ids_.find(head->id)->second);
+  map_.setHeads(keySlot, heads, firstPlace);
+}
+
+void FactLog::load(std::vector<LogEntry>&& list) {
+  ids_.reserve(ids_.size() + list.size());
+  for (auto& entry : list) {
+    if (!ids_.contains(entry.id)) add(std::move(entry));
+  }
 }
 
 std::vector<LogEntry> FactLog::merge(std::span<const LogEntry> list) {
@@ -98,56 +115,47 @@ const LogEntry* FactLog::find(std::string_view id) const {
   return found == ids_.end() ? nullptr : &entries_[found->second];
 }
 
-const nlohmann::json* FactLog::currentValue(std::string_view key) const {
-  const auto found = keyIndex_.find(key);
-  if (found == keyIndex_.end() || keys_[found->second].heads.empty()) return nullptr;
-  return &entries_[keys_[found->second].heads.front()].value;
-}
+const nlohmann::json* FactLog::currentValue(std::string_view key) const { return map_.current(key); }
 
 std::vector<std::string> FactLog::headIds(std::string_view key) const {
   std::vector<std::string> ids;
-  const auto found = keyIndex_.find(key);
-  if (found == keyIndex_.end()) return ids;
-  for (const auto place : keys_[found->second].heads) ids.push_back(entries_[place].id);
+  for (const auto* head : map_.heads(key)) ids.push_back(head->id);
   return ids;
 }
 
-LogEntry FactLog::write(std::string key, nlohmann::json value, std::string at) {
-  // The counter is never below a merged sequence of this device, so the id is new.
-  ++counter_;
-  char sequence[24];
-  std::snprintf(sequence, sizeof sequence, "%06llu", static_cast<unsigned long long>(counter_));
+std::string FactLog::nextId() {
+  // The counter is never below a held sequence of this device; an id that some held version
+  // already names in `replaces` is passed over too, or the new version and that one would replace
+  // each other and leave the key without a current value.
+  for (;;) {
+    ++counter_;
+    char sequence[24];
+    std::snprintf(sequence, sizeof sequence, "%06llu", static_cast<unsigned long long>(counter_));
+    auto id = device_ + "/" + sequence;
+    if (!ids_.contains(id) && !namedOwnIds_.contains(id)) return id;
+  }
+}
 
-  LogEntry entry{device_ + "/" + sequence, std::move(key), std::move(value), {}, std::move(at)};
+LogEntry FactLog::write(std::string key, nlohmann::json value, std::string at) {
+  LogEntry entry{nextId(), std::move(key), std::move(value), {}, std::move(at)};
   entry.replaces = headIds(entry.key);
   add(entry);
   return entry;
 }
 
 FactMap FactLog::read() const {
-  constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
-
-  // Keys go in the order in which their first head appears in the log: mark each key at the
-  // place of its earliest head, then walk the places once, without sorting the keys.
-  std::vector<std::uint32_t> keyStartingAt(entries_.size(), none);
-  for (std::uint32_t slot = 0; slot < keys_.size(); ++slot) {
-    const auto& heads = keys_[slot].heads;
-    if (!heads.empty()) keyStartingAt[*std::min_element(heads.begin(), heads.end())] = slot;
-  }
-
+  const auto keys = map_.keys();
   FactMap map;
   map.storage_.reserve(headCount_);
-  map.keys_.reserve(keys_.size());
-  map.hashes_.reserve(keys_.size());
-  for (std::size_t place = 0; place < keyStartingAt.size(); ++place) {
-    const auto slot = keyStartingAt[place];
-    if (slot == none) continue;
-    const auto& state = keys_[slot];
+  map.slots_.reserve(keys.size());
+  map.hashes_.reserve(keys.size());
+  for (const auto& key : keys) {
     const auto begin = map.storage_.size();
-    for (const auto head : state.heads) map.storage_.push_back(&entries_[head]);
-    map.keys_.push_back({state.key, std::span<const LogEntry* const>(map.storage_.data() + begin, state.heads.size())});
-    map.hashes_.push_back(state.hash);
+    map.storage_.insert(map.storage_.end(), key.heads.begin(), key.heads.end());
+    map.slots_.push_back({key.key, std::span<const LogEntry* const>(map.storage_.data() + begin, key.heads.size())});
+    map.hashes_.push_back(std::hash<std::string_view>{}(key.key));
   }
+  map.withHeads_ = map.slots_.size();
   map.index();
   return map;
 }

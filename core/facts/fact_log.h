@@ -62,16 +62,18 @@ class FactLog {
   // nullptr when the key is absent, JSON null when it was removed.
   const nlohmann::json* currentValue(std::string_view key) const;
 
-  // The heads of every key, built afresh from all entries.
+  // A snapshot of the heads of every key, which later writes and merges leave as it is.
   FactMap read() const;
 
+  // The heads of every key as they stand now, kept up to date as entries arrive: reading it costs
+  // nothing. What it hands out holds until the next write or merge.
+  const FactMap& map() const { return map_; }
+
+  // Adds entries read back from this log's own storage, without handing copies back: opening a
+  // store. Entries whose id the log holds already are skipped, as in merge.
+  void load(std::vector<LogEntry>&& list);
+
  private:
-  // The versions of one key as they stand: its heads, kept sorted by id as entries arrive.
-  struct KeyState {
-    std::string_view key;
-    std::size_t hash;                  // of key, kept for the maps built from this log
-    std::vector<std::uint32_t> heads;  // places in entries_
-  };
 
   // An id named in `replaces` by some entry of the key in slot `key`.
   struct Replaced {
@@ -86,16 +88,22 @@ class FactLog {
   };
 
   void add(LogEntry entry);
+  // The next id of this device that no held entry has or names.
+  std::string nextId();
 
   std::string device_;
   LogEntries entries_;
   std::uint64_t counter_ = 0;
   // Views into entries_, whose elements never move.
   std::unordered_map<std::string_view, std::uint32_t> ids_;  // id to its place in entries_
-  std::unordered_map<std::string_view, std::uint32_t> keyIndex_;  // key to its place in keys_
-  std::vector<KeyState> keys_;
+  // Each key's heads, sorted by id, by the key's slot in map_. Each list's buffer stays where it is
+  // when this outer list grows, so map_ can view it.
+  std::vector<std::vector<const LogEntry*>> heads_;
   std::unordered_set<Replaced, ReplacedHash> replaced_;
+  // Ids of this device that held entries name in `replaces`: write never mints one of them.
+  std::unordered_set<std::string_view> namedOwnIds_;
   std::size_t headCount_ = 0;
+  FactMap map_;
 };
 
 // The device id of an entry id: the text before its first "/".

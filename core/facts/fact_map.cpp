@@ -1,29 +1,101 @@
 #include "core/facts/fact_map.h"
 
+#include <algorithm>
 #include <bit>
 #include <functional>
+#include <utility>
 
 namespace varnel::facts {
 
 void FactMap::index() {
-  const auto slots = std::bit_ceil(keys_.size() * 2 + 1);
+  const auto slots = std::bit_ceil(slots_.size() * 2 + 1);
   table_.assign(slots, 0);
   const auto mask = slots - 1;
-  for (std::size_t place = 0; place < keys_.size(); ++place) {
+  for (std::size_t place = 0; place < slots_.size(); ++place) {
     auto slot = hashes_[place] & mask;
     while (table_[slot] != 0) slot = (slot + 1) & mask;
     table_[slot] = static_cast<std::uint32_t>(place + 1);
   }
 }
 
-std::span<const LogEntry* const> FactMap::heads(std::string_view key) const {
-  if (table_.empty()) return {};
+std::uint32_t FactMap::slotOf(std::string_view key, std::size_t hash) const {
+  if (table_.empty()) return none;
   const auto mask = table_.size() - 1;
-  for (auto slot = std::hash<std::string_view>{}(key) & mask; table_[slot] != 0; slot = (slot + 1) & mask) {
-    const auto& found = keys_[table_[slot] - 1];
-    if (found.key == key) return found.heads;
+  for (auto slot = hash & mask; table_[slot] != 0; slot = (slot + 1) & mask) {
+    if (slots_[table_[slot] - 1].key == key) return table_[slot] - 1;
   }
-  return {};
+  return none;
+}
+
+std::uint32_t FactMap::addKey(std::string_view key, std::size_t hash) {
+  live_ = true;
+  const auto slot = static_cast<std::uint32_t>(slots_.size());
+  slots_.push_back({key, {}});
+  hashes_.push_back(hash);
+  firstPlaces_.push_back(none);
+  sorted_.emplace(key, slot);
+  if (table_.size() < slots_.size() * 2 + 1) {
+    index();
+  } else {
+    const auto mask = table_.size() - 1;
+    auto entry = hash & mask;
+    while (table_[entry] != 0) entry = (entry + 1) & mask;
+    table_[entry] = slot + 1;
+  }
+  return slot;
+}
+
+void FactMap::setHeads(std::uint32_t slot, std::span<const LogEntry* const> heads, std::uint32_t firstPlace) {
+  auto& keyHeads = slots_[slot];
+  if (keyHeads.heads.empty() && !heads.empty()) ++withHeads_;
+  if (!keyHeads.heads.empty() && heads.empty()) --withHeads_;
+  keyHeads.heads = heads;
+  const auto before = std::exchange(firstPlaces_[slot], firstPlace);
+  // The ordered copy is mended where the key stood and where it goes: a rewritten key moves to the
+  // end of the log, so this is a search and a move of the keys behind it, never a sort.
+  const auto at = [this](std::uint32_t place) {
+    return static_cast<std::size_t>(std::lower_bound(orderedPlaces_.begin(), orderedPlaces_.end(), place) -
+                                    orderedPlaces_.begin());
+  };
+  if (before == firstPlace) {
+    if (firstPlace != none) ordered_[at(firstPlace)].heads = heads;
+    return;
+  }
+  if (before != none) {
+    const auto from = at(before);
+    ordered_.erase(ordered_.begin() + static_cast<std::ptrdiff_t>(from));
+    orderedPlaces_.erase(orderedPlaces_.begin() + static_cast<std::ptrdiff_t>(from));
+  }
+  if (firstPlace != none) {
+    const auto to = at(firstPlace);
+    ordered_.insert(ordered_.begin() + static_cast<std::ptrdiff_t>(to), keyHeads);
+    orderedPlaces_.insert(orderedPlaces_.begin() + static_cast<std::ptrdiff_t>(to), firstPlace);
+  }
+}
+
+std::span<const KeyHeads> FactMap::keys() const {
+  if (!live_) return slots_;
+  if (stale_) {
+    // Not reached while setHeads mends the order as it goes; kept so an order is always at hand.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> order;  // first place, slot
+    for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) {
+      if (!slots_[slot].heads.empty()) order.emplace_back(firstPlaces_[slot], slot);
+    }
+    std::sort(order.begin(), order.end());
+    ordered_.clear();
+    orderedPlaces_.clear();
+    for (const auto& [place, slot] : order) {
+      ordered_.push_back(slots_[slot]);
+      orderedPlaces_.push_back(place);
+    }
+    stale_ = false;
+  }
+  return ordered_;
+}
+
+std::span<const LogEntry* const> FactMap::heads(std::string_view key) const {
+  const auto slot = slotOf(key, std::hash<std::string_view>{}(key));
+  return slot == none ? std::span<const LogEntry* const>() : slots_[slot].heads;
 }
 
 const nlohmann::json* FactMap::current(std::string_view key) const {
@@ -33,9 +105,19 @@ const nlohmann::json* FactMap::current(std::string_view key) const {
 
 std::vector<const KeyHeads*> FactMap::withPrefix(std::string_view prefix) const {
   std::vector<const KeyHeads*> found;
-  for (const auto& entry : keys_) {
-    if (entry.key.starts_with(prefix)) found.push_back(&entry);
+  if (!live_) {
+    for (const auto& entry : slots_) {
+      if (entry.key.starts_with(prefix)) found.push_back(&entry);
+    }
+    return found;
   }
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> order;  // first place, slot
+  for (auto key = sorted_.lower_bound(prefix); key != sorted_.end() && key->first.starts_with(prefix); ++key) {
+    if (!slots_[key->second].heads.empty()) order.emplace_back(firstPlaces_[key->second], key->second);
+  }
+  std::sort(order.begin(), order.end());
+  found.reserve(order.size());
+  for (const auto& [place, slot] : order) found.push_back(&slots_[slot]);
   return found;
 }
 

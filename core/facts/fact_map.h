@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -25,10 +26,11 @@ struct KeyHeads {
   const LogEntry& first() const { return *heads.front(); }
 };
 
-// Built by FactLog::read(). It borrows the log's entries: keep the log alive while the map is
-// used. Later writes and merges never move entries already in the log, so a map taken before a
-// write stays valid (it just does not show the newer versions). Move-only, because its key list
-// points into its own storage.
+// Either a snapshot built by FactLog::read(), or the log's own live map (FactLog::map()), which
+// follows every write and merge as it happens. Both borrow the log's entries: keep the log alive
+// while the map is used. A snapshot taken before a write stays valid (it just does not show the
+// newer versions); what the live map hands out (spans, KeyHeads pointers) holds until the log's
+// next write or merge. Move-only, because its key list points into its own storage.
 class FactMap {
  public:
   FactMap() = default;
@@ -39,11 +41,11 @@ class FactMap {
   ~FactMap() = default;
 
   // Keys in the order in which their first head was met walking the log.
-  std::span<const KeyHeads> keys() const { return keys_; }
-  auto begin() const { return keys_.begin(); }
-  auto end() const { return keys_.end(); }
-  std::size_t size() const { return keys_.size(); }
-  bool empty() const { return keys_.empty(); }
+  std::span<const KeyHeads> keys() const;
+  auto begin() const { return keys().begin(); }
+  auto end() const { return keys().end(); }
+  std::size_t size() const { return withHeads_; }
+  bool empty() const { return withHeads_ == 0; }
 
   // The heads of a key, sorted by id; empty when the key is absent.
   std::span<const LogEntry* const> heads(std::string_view key) const;
@@ -53,21 +55,43 @@ class FactMap {
   // pointer to JSON null, which readers treat as absent.
   const nlohmann::json* current(std::string_view key) const;
 
-  // The keys that start with `prefix` (such as "event/{event}/fencer/"), in map order.
+  // The keys that start with `prefix` (such as "event/{event}/fencer/"), in map order. On the live
+  // map this costs the prefix's keys, whatever else the log holds.
   std::vector<const KeyHeads*> withPrefix(std::string_view prefix) const;
 
  private:
   friend class FactLog;
+  static constexpr std::uint32_t none = 0xFFFFFFFF;
 
-  // Builds the lookup table once keys_ is complete.
+  // The slot of the key, or `none`.
+  std::uint32_t slotOf(std::string_view key, std::size_t hash) const;
+  // Builds the lookup table once slots_ is complete, or when it has grown too full.
   void index();
 
-  std::vector<const LogEntry*> storage_;  // every key's heads, one run per key, in key order
-  std::vector<KeyHeads> keys_;
-  std::vector<std::size_t> hashes_;  // std::hash of each key, as the log computed it on arrival
-  // Open addressing over keys_: place + 1 per slot, 0 for an empty slot. One allocation instead
-  // of a node per key, since a map is built after every write.
+  // Live upkeep, called by the log: a key met for the first time gets the next slot; a key's heads
+  // changed, and with them the place in the log of its earliest head.
+  std::uint32_t addKey(std::string_view key, std::size_t hash);
+  void setHeads(std::uint32_t slot, std::span<const LogEntry* const> heads, std::uint32_t firstPlace);
+
+  std::vector<const LogEntry*> storage_;  // a snapshot's heads, one run per key, in key order
+  // A snapshot: its keys in map order. The live map: every key in order of first arrival, some
+  // perhaps without heads (versions that all replace each other).
+  std::vector<KeyHeads> slots_;
+  std::vector<std::size_t> hashes_;  // std::hash of each slot's key, as the log computed it on arrival
+  // Open addressing over slots_: slot + 1 per entry, 0 for an empty entry. One allocation instead
+  // of a node per key.
   std::vector<std::uint32_t> table_;
+  std::size_t withHeads_ = 0;
+
+  // The live map only.
+  bool live_ = false;
+  std::vector<std::uint32_t> firstPlaces_;            // per slot; `none` without heads
+  std::map<std::string_view, std::uint32_t> sorted_;  // every key to its slot, for prefixes
+  // The keys with heads in map order, built again only when asked for after a change. Commands run
+  // one at a time on one thread, so a const read may refresh it.
+  mutable std::vector<KeyHeads> ordered_;
+  mutable std::vector<std::uint32_t> orderedPlaces_;  // each ordered key's first place, ascending
+  mutable bool stale_ = false;
 };
 
 }  // namespace varnel::facts

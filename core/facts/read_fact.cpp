@@ -24,8 +24,8 @@ std::optional<nlohmann::json> readFactValue(std::string_view key, const nlohmann
 std::vector<KeyHeads> conflictsOf(const FactMap& map, std::string_view event) {
   const std::string prefix = "event/" + std::string(event) + "/";
   std::vector<KeyHeads> conflicts;
-  for (const auto& key : map) {
-    if (key.inConflict() && key.key.starts_with(prefix)) conflicts.push_back(key);
+  for (const auto* key : map.withPrefix(prefix)) {
+    if (key->inConflict()) conflicts.push_back(*key);
   }
   return conflicts;
 }

@@ -1,5 +1,6 @@
 #include "core/sync/exchange_state.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace varnel::sync {
@@ -14,24 +15,56 @@ ExchangeState ExchangeState::forDevice(std::string_view device) {
 
 bool ExchangeState::isOwn(std::string_view id) const { return id.starts_with(ownPrefix_); }
 
-std::variant<LogRequest, SyncFailure> ExchangeState::request(const facts::FactLog& log, Instant now) const {
+void ExchangeState::catchUp(const facts::FactLog& log) const {
+  const auto& entries = log.entries();
+  for (; seen_ < entries.size(); ++seen_) {
+    const auto& entry = entries[seen_];
+    if (!isOwn(entry.id)) continue;
+    if (!cameBack_.empty() && cameBack_.erase(entry.id) > 0) continue;
+    unsent_.push_back(&entry);
+  }
+}
+
+std::variant<LogRequest, SyncFailure> ExchangeState::request(const facts::FactLog& log, Instant now, Carry carry) const {
   if (backOff_.waiting(now)) return SyncFailure{std::string(waitingToRetryText)};
+  catchUp(log);
   LogRequest request;
   request.after = cursor_;
-  for (const auto& entry : log.entries()) {
-    if (isOwn(entry.id) && !sent_.contains(entry.id)) request.entries.push_back(entry);
+  if (carry == Carry::Nothing) {
+    request.held = unsent_.size();
+    return request;
   }
+  request.entries.reserve(unsent_.size());
+  for (const auto* entry : unsent_) request.entries.push_back(*entry);
   return request;
 }
 
 void ExchangeState::succeeded(const LogRequest& sent, const LogAnswer& answer) {
-  for (const auto& entry : sent.entries) sent_.insert(entry.id);
+  // What was sent (or stood for) is at the front of the waiting list: versions written since
+  // were added behind it.
+  std::unordered_set<std::string_view> sentIds;
+  for (const auto& entry : sent.entries) sentIds.insert(entry.id);
+  std::size_t held = std::min(sent.held, unsent_.size());
+  unsent_.erase(unsent_.begin(), unsent_.begin() + static_cast<std::ptrdiff_t>(held));
   // Without this, another device of the same account would make this one look offline ("N to
   // send") until its next exchange sent the service's own versions back to it.
   for (const auto& entry : answer.entries) {
-    if (isOwn(entry.id)) sent_.insert(entry.id);
+    if (isOwn(entry.id)) sentIds.insert(entry.id);
   }
-  refused_.insert(answer.refused.begin(), answer.refused.end());
+  if (!sentIds.empty()) {
+    std::erase_if(unsent_, [&](const facts::LogEntry* entry) { return sentIds.erase(entry->id) > 0; });
+    // Own versions of the answer that were not looked at yet are passed over when they are.
+    for (const auto& entry : answer.entries) {
+      if (isOwn(entry.id) && sentIds.contains(entry.id)) cameBack_.insert(entry.id);
+    }
+  }
+  if (!answer.refused.empty()) {
+    std::unordered_map<std::string_view, std::string_view> keys;
+    for (const auto& entry : sent.entries) keys.emplace(entry.id, entry.key);
+    for (const auto& id : answer.refused) {
+      if (const auto key = keys.find(id); key != keys.end()) refused_.insert_or_assign(id, std::string(key->second));
+    }
+  }
   cursor_ = answer.next;
   events_ = answer.events;
   backOff_.succeeded();
@@ -43,19 +76,15 @@ SyncFailure ExchangeState::failed(SyncFailure failure, Instant now) {
 }
 
 std::size_t ExchangeState::waiting(const facts::FactLog& log) const {
-  std::size_t count = 0;
-  for (const auto& entry : log.entries()) {
-    if (isOwn(entry.id) && !sent_.contains(entry.id)) ++count;
-  }
-  return count;
+  catchUp(log);
+  return unsent_.size();
 }
 
 std::size_t ExchangeState::refused(const facts::FactMap& map) const {
-  if (refused_.empty()) return 0;
   std::size_t count = 0;
-  for (const auto& key : map) {
-    for (const auto* head : key.heads) {
-      if (refused_.contains(head->id)) ++count;
+  for (const auto& [id, key] : refused_) {
+    for (const auto* head : map.heads(key)) {
+      if (head->id == id) ++count;
     }
   }
   return count;

@@ -9,9 +9,11 @@
 //   state.succeeded(request, answer);              // or state.failed({text}, now)
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <variant>
 #include <vector>
@@ -49,7 +51,11 @@ class ExchangeState {
 
   // The request to send now: the cursor and every own version not sent yet, in log order. Inside
   // a wait after failures, the failure "Waiting to retry the log" instead, and nothing changes.
-  std::variant<LogRequest, SyncFailure> request(const facts::FactLog& log, Instant now) const;
+  // To the device's own log (`Carry::Nothing`), which holds every version already, the versions
+  // are counted instead of copied.
+  enum class Carry { Entries, Nothing };
+  std::variant<LogRequest, SyncFailure> request(const facts::FactLog& log, Instant now,
+                                                Carry carry = Carry::Entries) const;
 
   // The answer to `sent` has been merged and its new versions stored: the sent ids count as sent
   // (and so do own versions that came back from the service, which therefore holds them), the
@@ -63,20 +69,27 @@ class ExchangeState {
 
   // Own versions of the log not sent yet.
   std::size_t waiting(const facts::FactLog& log) const;
-  // Current heads, over all keys, that the service refused.
+  // Current heads, over all keys, that the service refused (of the versions it was sent).
   std::size_t refused(const facts::FactMap& map) const;
   // The events of the last answer that gave them; nothing before.
   const std::optional<std::vector<std::string>>& events() const { return events_; }
 
   const nlohmann::json& cursor() const { return cursor_; }
   const BackOff& backOff() const { return backOff_; }
-  bool wasSent(std::string_view id) const { return sent_.contains(std::string(id)); }
 
  private:
+  // Looks at the versions that arrived in the log since the last look, once each: a state follows
+  // one log, which only grows and never moves its entries, so every answer costs what is new.
+  void catchUp(const facts::FactLog& log) const;
+
   std::string ownPrefix_;  // with its "." already added
-  std::unordered_set<std::string> sent_;
+  // Own versions not sent yet, in log order, and how much of the log has been looked at.
+  mutable std::deque<const facts::LogEntry*> unsent_;
+  mutable std::size_t seen_ = 0;
+  // Own versions the service sent back before they were looked at: they are not waiting.
+  mutable std::unordered_set<std::string> cameBack_;
   nlohmann::json cursor_ = 0;
-  std::unordered_set<std::string> refused_;
+  std::unordered_map<std::string, std::string> refused_;  // id to its key
   std::optional<std::vector<std::string>> events_;
   BackOff backOff_;
 };

@@ -17,6 +17,9 @@ struct LogRequest {
   nlohmann::json after = 0;
   // Own versions not sent yet, in log order.
   std::vector<facts::LogEntry> entries;
+  // For the device's own log, which holds every version already: how many own versions the
+  // request stands for without carrying them (the first ones waiting when it was made).
+  std::size_t held = 0;
 
   // {"after": ..., "entries": [entry...]}
   nlohmann::ordered_json toJson() const;

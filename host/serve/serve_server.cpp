@@ -166,10 +166,9 @@ struct ServeServer::Running {
             return write(": open\n\n");
           }
           auto text = stream->next(streamWait);
-          if (!text) {
-            sink.done();
-            return true;
-          }
+          // An ended stream drops its connection: finished normally, the connection would stay
+          // open for the page's next request, and stopping would wait for it to time out.
+          if (!text) return false;
           if (!text->empty()) return write(*text);
           if (std::chrono::steady_clock::now() - lastWrite >= keepAliveEvery) return write(": keep-alive\n\n");
           return true;

@@ -55,6 +55,8 @@ Result<std::vector<facts::LogEntry>> CompetitionStore::merge(std::span<const fac
     cleaned.push_back(clean ? std::move(*clean) : entry);
   }
   auto added = log_.merge(std::move(cleaned));
+  // Most exchanges bring nothing new: no transaction for them.
+  if (added.empty()) return added;
   auto stored = database_.add(added);
   if (auto* failure = std::get_if<Failure>(&stored)) return *failure;
   return added;
@@ -85,7 +87,7 @@ Result<CompetitionStore> openCompetitionStore(const std::filesystem::path& dataD
 
   const std::string prefix = accountId ? std::string(*accountId) : std::string("local");
   facts::FactLog log(prefix + "." + randomUuid(random).substr(0, 8));
-  log.merge(std::move(records));
+  log.load(std::move(records));
   return CompetitionStore(std::move(database), std::move(log), std::move(clock));
 }
 

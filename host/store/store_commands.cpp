@@ -94,13 +94,15 @@ struct StoreCommands {
     auto account = signedInAccount(settings);
     if (auto* failure = std::get_if<Failure>(&account)) return Refusal{failure->text};
     const auto& accountId = std::get<std::optional<std::string>>(account);
-    auto opened = openCompetitionStore(settings.dataDir, args["competition"].get<std::string>(),
-                                       accountId ? std::optional<std::string_view>(*accountId) : std::nullopt,
-                                       settings.random, settings.clock, settings.durability);
+    const auto competition = args["competition"].get<std::string>();
+    auto opened = registry.open(competition, accountId, [&]() {
+      return openCompetitionStore(settings.dataDir, competition,
+                                  accountId ? std::optional<std::string_view>(*accountId) : std::nullopt,
+                                  settings.random, settings.clock, settings.durability);
+    });
     if (auto* failure = std::get_if<Failure>(&opened)) return Refusal{failure->text};
-    auto& store = std::get<CompetitionStore>(opened);
-    const std::string device = store.device();
-    const StoreHandle handle = registry.add(std::move(store));
+    const StoreHandle handle = std::get<StoreHandle>(opened);
+    const std::string device = registry.find(handle)->device();
     if (observer.opened) observer.opened(handle, args["competition"].get<std::string>());
     return Answer{{"handle", handle}, {"device", device}};
   }
@@ -131,11 +133,19 @@ struct StoreCommands {
     auto* store = registry.find(args["handle"].get<StoreHandle>());
     if (store == nullptr) return Refusal{"Unknown store"};
     const std::string prefix = args.value("prefix", std::string());
-    const auto map = store->log().read();
+    const auto& map = store->log().map();
+    // The keys of a map are distinct, so members are appended as they are: an ordered object's own
+    // insertion looks for the key first, which over a whole log is quadratic.
     Answer values = Answer::object();
-    for (const auto& key : map) {
-      if (!key.key.starts_with(prefix) || key.first().value.is_null()) continue;
-      values[std::string(key.key)] = key.first().value;
+    auto& members = static_cast<Answer::object_t::Container&>(values.get_ref<Answer::object_t&>());
+    const auto add = [&](const facts::KeyHeads& key) {
+      if (!key.first().value.is_null()) members.emplace_back(std::string(key.key), key.first().value);
+    };
+    if (prefix.empty()) {
+      members.reserve(map.size());
+      for (const auto& key : map) add(key);
+    } else {
+      for (const auto* key : map.withPrefix(prefix)) add(*key);
     }
     return values;
   }
@@ -146,7 +156,7 @@ struct StoreCommands {
     }
     auto* store = registry.find(args["handle"].get<StoreHandle>());
     if (store == nullptr) return Refusal{"Unknown store"};
-    const auto map = store->log().read();
+    const auto& map = store->log().map();
     Answer conflicts = Answer::array();
     for (const auto* key : map.withPrefix("event/" + args["event"].get<std::string>() + "/")) {
       if (!key->inConflict()) continue;
@@ -163,7 +173,7 @@ struct StoreCommands {
     }
     auto* store = registry.find(args["handle"].get<StoreHandle>());
     if (store == nullptr) return Refusal{"Unknown store"};
-    return views::eventView(store->log().read(), args["event"].get<std::string>());
+    return views::eventView(store->log().map(), args["event"].get<std::string>());
   }
 
   Outcome close(const json& args) {

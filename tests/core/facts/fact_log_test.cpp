@@ -204,5 +204,69 @@ TEST(FactLog, CopyIsIndependentOfItsOriginal) {
   EXPECT_EQ(headIdsOf(original.read(), key), std::vector<std::string>{"a/000001"});
 }
 
+// Found by the facts fuzz target: the device's next id was already named by a held version, so the
+// new version and that one replaced each other and the key was left without a current value.
+TEST(FactLog, WriteSkipsIdsThatAHeldVersionAlreadyNames) {
+  FactLog log("d");
+  log.merge(std::vector{entry("b/000001", "event/e/present/f", true, {"d/000001", "d/000002"})});
+  const auto written = log.write("event/e/present/f", false, at);
+  EXPECT_EQ(written.id, "d/000003");
+  EXPECT_EQ(written.replaces, std::vector<std::string>{"b/000001"});
+  EXPECT_EQ(headIdsOf(log.map(), "event/e/present/f"), std::vector<std::string>{"d/000003"});
+  EXPECT_EQ(log.write("event/e/present/g", true, at).id, "d/000004");
+}
+
+// The live map must answer exactly as a snapshot built from scratch would, after every arrival
+// in any order: keys in the order of their first head, heads, prefixes, and keys that lose all
+// their heads or get one back.
+TEST(FactLog, LiveMapFollowsEveryArrivalAsASnapshotWould) {
+  const std::vector<LogEntry> arrivals{
+      entry("a/000001", "event/e1/present/x", true),
+      entry("a/000002", "event/e1/present/y", true),
+      entry("b/000001", "event/e2/fencer/z", json::object()),
+      entry("a/000003", "event/e1/present/x", false, {"a/000001"}),
+      entry("b/000002", "event/e1/present/y", false, {"a/000002"}),
+      entry("c/000001", "event/e1/present/y", true, {"a/000002"}),  // a conflict with b/000002
+      entry("c/000002", "event/e1/present/w", true, {"c/000003"}),
+      entry("c/000003", "event/e1/present/w", false, {"c/000002"}),  // w has no head now
+      entry("c/000004", "event/e1/present/w", true),                 // and has one again
+      entry("a/000004", "event/e1/presentation", true),
+      entry("b/000003", "event/e1/present/x", nullptr, {"a/000003"}),
+  };
+  // Each key with its heads and the first head as a lookup by key finds it.
+  const auto describe = [](const FactMap& map, const std::vector<const KeyHeads*>& keys) {
+    std::vector<std::string> lines;
+    for (const auto* heads : keys) {
+      std::string line(heads->key);
+      for (const auto* head : heads->heads) line += " " + head->id;
+      lines.push_back(line + " | " + headIdsOf(map, heads->key).front());
+    }
+    return lines;
+  };
+  const auto all = [](const FactMap& map) {
+    std::vector<const KeyHeads*> keys;
+    for (const auto& heads : map) keys.push_back(&heads);
+    return keys;
+  };
+  FactLog log("d");
+  for (const auto& arrival : arrivals) {
+    log.merge(std::vector{arrival});
+    const auto snapshot = log.read();
+    const auto& live = log.map();
+    ASSERT_EQ(describe(live, all(live)), describe(snapshot, all(snapshot))) << arrival.id;
+    EXPECT_EQ(live.size(), snapshot.size());
+    for (const auto* prefix : {"event/e1/present/", "event/e1/", "event/", "event/e3/", ""}) {
+      EXPECT_EQ(describe(live, live.withPrefix(prefix)), describe(snapshot, snapshot.withPrefix(prefix)))
+          << arrival.id << " " << prefix;
+    }
+    EXPECT_EQ(live.contains("event/e1/present/w"), snapshot.contains("event/e1/present/w"));
+  }
+  // A write moves its key behind the others, as its first head is now the newest entry.
+  log.write("event/e2/fencer/z", json::object({{"given", "Zoe"}}), at);
+  EXPECT_EQ(log.map().keys().back().key, "event/e2/fencer/z");
+  const auto after = log.read();
+  EXPECT_EQ(describe(log.map(), all(log.map())), describe(after, all(after)));
+}
+
 }  // namespace
 }  // namespace varnel::facts

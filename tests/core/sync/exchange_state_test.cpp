@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varnel::sync {
@@ -168,6 +173,142 @@ TEST(Exchange, readsAnswersThatCarryEntriesAndACursorAndSkipsWhatItCannotRead) {
   EXPECT_EQ(answer->next, 12);
   EXPECT_EQ(answer->refused, (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(answer->events, (std::vector<std::string>{"E1"}));
+}
+
+// The exchange state keeps its answers up to date as versions arrive. Each history below is played
+// against it and against the plain definition (a pass over the whole log after every step): own
+// versions not sent, in log order, and current heads the service refused.
+class History {
+ public:
+  explicit History(ExchangeState::Carry carry) : carry_(carry) {}
+
+  void write(const std::string& key) { log_.write(key, true, at); check("write " + key); }
+  void merge(const std::string& id, const std::string& key, std::vector<std::string> replaces = {}) {
+    log_.merge(std::vector<LogEntry>{{id, key, false, std::move(replaces), at}});
+    check("merge " + id);
+  }
+  // A request leaves, and the state's request carries what the definition says is waiting.
+  void send() {
+    request_ = requestNow(state_, log_);
+    auto expected = waitingByDefinition();
+    if (carry_ == ExchangeState::Carry::Nothing) {
+      EXPECT_TRUE(request_->entries.empty());
+      EXPECT_EQ(request_->held, expected.size());
+      requestIds_ = std::move(expected);
+    } else {
+      EXPECT_EQ(idsOf(request_->entries), expected);
+      requestIds_ = idsOf(request_->entries);
+    }
+  }
+  // The service's answer to the request: versions it sends back (merged first, as the host does)
+  // and the ids it refused.
+  void answer(std::vector<LogEntry> back = {}, std::vector<std::string> refused = {}) {
+    log_.merge(back);
+    state_.succeeded(*request_, LogAnswer{back, 1, refused, {}});
+    sent_.insert(requestIds_.begin(), requestIds_.end());
+    for (const auto& entry : back) {
+      if (state_.isOwn(entry.id)) sent_.insert(entry.id);
+    }
+    // The service can only refuse what it was sent: the device's own log is sent nothing.
+    const auto carried = idsOf(request_->entries);
+    for (const auto& id : refused) {
+      if (std::find(carried.begin(), carried.end(), id) != carried.end()) refused_.insert(id);
+    }
+    check("answer");
+  }
+  void fail() {
+    state_.failed({"No connection"}, start);
+    now_ += 1h;
+    check("fail");
+  }
+
+ private:
+  LogRequest requestNow(const ExchangeState& state, const FactLog& log) {
+    auto request = state.request(log, now_, carry_);
+    EXPECT_TRUE(std::holds_alternative<LogRequest>(request));
+    return std::get<LogRequest>(request);
+  }
+  std::vector<std::string> waitingByDefinition() const {
+    std::vector<std::string> ids;
+    for (const auto& entry : log_.entries()) {
+      if (state_.isOwn(entry.id) && !sent_.contains(entry.id)) ids.push_back(entry.id);
+    }
+    return ids;
+  }
+  std::size_t refusedByDefinition() const {
+    std::size_t count = 0;
+    for (const auto& key : log_.read()) {
+      for (const auto* head : key.heads) count += refused_.contains(head->id);
+    }
+    return count;
+  }
+  void check(const std::string& step) {
+    EXPECT_EQ(state_.waiting(log_), waitingByDefinition().size()) << step;
+    EXPECT_EQ(state_.refused(log_.map()), refusedByDefinition()) << step;
+  }
+
+  ExchangeState::Carry carry_;
+  FactLog log_{"acct.aaaaaaaa"};
+  ExchangeState state_{"acct"};
+  Instant now_ = start;
+  std::optional<LogRequest> request_;
+  std::vector<std::string> requestIds_;
+  std::set<std::string> sent_;
+  std::set<std::string> refused_;
+};
+
+TEST(Exchange, keptUpToDateAsVersionsArriveItAnswersAsAPassOverTheLogWould) {
+  const std::vector<std::pair<std::string, std::function<void(History&)>>> histories{
+      {"written then synced", [](History& h) {
+         h.write("event/E/present/f1");
+         h.write("event/E/present/f2");
+         h.send();
+         h.answer();
+       }},
+      {"written while the request was away", [](History& h) {
+         h.write("event/E/present/f1");
+         h.send();
+         h.write("event/E/present/f1");
+         h.answer();
+         h.send();
+         h.answer();
+       }},
+      {"failed, then sent again", [](History& h) {
+         h.write("event/E/present/f1");
+         h.send();
+         h.fail();
+         h.write("event/E/present/f2");
+         h.send();
+         h.answer();
+       }},
+      {"refused, then replaced", [](History& h) {
+         h.write("event/E/present/f1");
+         h.write("event/E/present/f2");
+         h.send();
+         h.answer({}, {"acct.aaaaaaaa/000001"});
+         h.write("event/E/present/f1");
+         h.send();
+         h.answer();
+       }},
+      {"merged: other devices, own versions coming back before and after a look", [](History& h) {
+         h.merge("other.bbbbbbbb/000001", "event/E/present/f1");
+         h.merge("acct.cccccccc/000001", "event/E/present/f2");
+         h.send();
+         h.answer({{"acct.dddddddd/000001", "event/E/present/f3", true, {}, at},
+                   {"other.bbbbbbbb/000002", "event/E/present/f1", true, {"other.bbbbbbbb/000001"}, at}});
+         h.merge("acct.cccccccc/000002", "event/E/present/f2", {"acct.cccccccc/000001"});
+         h.write("event/E/present/f2");
+         h.send();
+         h.answer({{"acct.eeeeeeee/000001", "event/E/present/f4", true, {}, at}}, {"acct.aaaaaaaa/000001"});
+       }},
+  };
+  for (const auto carry : {ExchangeState::Carry::Entries, ExchangeState::Carry::Nothing}) {
+    for (const auto& [name, play] : histories) {
+      SCOPED_TRACE(name + (carry == ExchangeState::Carry::Nothing ? " (device's own log)" : ""));
+      History history(carry);
+      play(history);
+    }
+  }
 }
 
 }  // namespace

@@ -353,6 +353,39 @@ TEST_F(ServeMode, answersForbidFramingAndSniffingAndRefuseTwoBodyFramings) {
   EXPECT_TRUE(chunked.starts_with("HTTP/1.1 200 ")) << chunked;
 }
 
+// A browser keeps the connection of an ended stream for its next request; stopping must not wait
+// for that connection to time out. The stream's connection is dropped as the server stops.
+TEST_F(ServeMode, stopDropsTheConnectionOfAStreamThatABrowserWouldKeep) {
+  const int connection = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(connection, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(server.port());
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const auto request = "GET /bridge/events HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port()) +
+                       "\r\nConnection: keep-alive\r\nx-varnel-secret: " + secret + "\r\n\r\n";
+  ASSERT_EQ(send(connection, request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
+  // Well below the five seconds for which an idle connection is kept.
+  const timeval patience{2, 0};
+  setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+  std::string received;
+  char buffer[512];
+  while (received.find(": open") == std::string::npos) {
+    const auto got = recv(connection, buffer, sizeof buffer, 0);
+    ASSERT_GT(got, 0);
+    received.append(buffer, static_cast<std::size_t>(got));
+  }
+
+  std::thread stopping([this] { server.stop(); });
+  ssize_t got = 0;
+  while ((got = recv(connection, buffer, sizeof buffer, 0)) > 0) {
+  }
+  EXPECT_EQ(got, 0) << "the connection was still open";
+  stopping.join();
+  close(connection);
+}
+
 TEST(ServeSecret, isFreshHexAndComparedWhole) {
   const auto first = makeSecret();
   const auto second = makeSecret();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/store/entry_database.h"
+#include "host/store/store_registry.h"
 #include "host/store/local_records.h"
 #include "tests/host/store/store_test_support.h"
 
@@ -70,13 +71,88 @@ TEST_F(StoreCommandsTest, writesReadsAndClosesAStore) {
   EXPECT_EQ(answer("store_facts", {{"handle", openStore()}}).size(), 2u);
 }
 
+// A whole log comes back in the map's order, the order of each key's first head in the log, and
+// every key once: members are appended without looking them up.
+TEST_F(StoreCommandsTest, factsWithoutAPrefixComeInMapOrderOncePerKey) {
+  const auto handle = openStore();
+  json batch = json::array();
+  for (int n = 0; n < 3000; ++n) batch.push_back({{"key", "event/E/present/f" + std::to_string(n)}, {"value", n % 2 == 0}});
+  answer("store_write", {{"handle", handle}, {"batch", batch}});
+  // Rewriting a key moves it behind the others; a removed key is left out.
+  answer("store_write", {{"handle", handle},
+                         {"batch", {{{"key", "event/E/present/f0"}, {"value", false}},
+                                    {{"key", "event/E/present/f1"}, {"value", nullptr}}}}});
+  const auto facts = answer("store_facts", {{"handle", handle}});
+  ASSERT_EQ(facts.size(), 2999u);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : facts.items()) keys.push_back(key);
+  EXPECT_EQ(keys.front(), "event/E/present/f2");
+  EXPECT_EQ(keys[2997], "event/E/present/f2999");
+  EXPECT_EQ(keys.back(), "event/E/present/f0");
+  EXPECT_EQ(facts["event/E/present/f0"], false);
+  EXPECT_EQ(answer("store_facts", {{"handle", handle}, {"prefix", "event/E/present/f299"}}).dump(),
+            R"({"event/E/present/f299":false,"event/E/present/f2990":true,"event/E/present/f2991":false,)"
+            R"("event/E/present/f2992":true,"event/E/present/f2993":false,"event/E/present/f2994":true,)"
+            R"("event/E/present/f2995":false,"event/E/present/f2996":true,"event/E/present/f2997":false,)"
+            R"("event/E/present/f2998":true,"event/E/present/f2999":false})");
+}
+
+// Handles of one competition share one open store: what one writes the other reads at once, and
+// the store stays open until its last handle closes.
+TEST_F(StoreCommandsTest, handlesOfOneCompetitionShareOneStore) {
+  const auto first = answer("store_open", {{"competition", competitionId}});
+  const auto second = answer("store_open", {{"competition", competitionId}});
+  EXPECT_NE(first["handle"], second["handle"]);
+  EXPECT_EQ(first["device"], second["device"]) << "one store, one device";
+  answer("store_write", {{"handle", first["handle"]}, {"batch", {{{"key", "event/E/present/f1"}, {"value", true}}}}});
+  EXPECT_EQ(answer("store_facts", {{"handle", second["handle"]}}).dump(), R"({"event/E/present/f1":true})");
+
+  answer("store_close", {{"handle", first["handle"]}});
+  EXPECT_EQ(refusal("store_facts", {{"handle", first["handle"]}}), "Unknown store");
+  answer("store_write", {{"handle", second["handle"]}, {"batch", {{{"key", "event/E/present/f2"}, {"value", true}}}}});
+  answer("store_close", {{"handle", second["handle"]}});
+  // With the last handle gone the store closed; the next opening is a new device that reads both.
+  const auto third = answer("store_open", {{"competition", competitionId}});
+  EXPECT_NE(third["device"], first["device"]);
+  EXPECT_EQ(answer("store_facts", {{"handle", third["handle"]}}).size(), 2u);
+}
+
+// A page that opens without closing cannot make the program hold handles without end.
+TEST(StoreRegistry, refusesHandlesBeyondItsLimitAndOpensEachCompetitionOnce) {
+  TemporaryDirectory directory;
+  StoreRegistry registry;
+  int openings = 0;
+  const auto open = [&]() -> Result<CompetitionStore> {
+    ++openings;
+    return openCompetitionStore(directory.path(), competitionId, std::nullopt, steppingRandom(1), fixedClock());
+  };
+  std::vector<StoreHandle> handles;
+  for (std::size_t n = 0; n < StoreRegistry::handleLimit; ++n) handles.push_back(std::get<StoreHandle>(registry.open(competitionId, std::nullopt, open)));
+  EXPECT_EQ(openings, 1);
+  EXPECT_EQ(registry.stores(), 1u);
+  const auto refused = registry.open(competitionId, std::nullopt, open);
+  ASSERT_TRUE(std::holds_alternative<Failure>(refused));
+  EXPECT_EQ(std::get<Failure>(refused).text, "Too many open stores");
+  EXPECT_TRUE(registry.close(handles.front()));
+  EXPECT_TRUE(std::holds_alternative<StoreHandle>(registry.open(competitionId, "acct", open)));
+  EXPECT_EQ(openings, 2) << "another account's opening is another store";
+  EXPECT_EQ(registry.stores(), 2u);
+}
+
 TEST_F(StoreCommandsTest, listsTheConflictsOfOneEventWithTheirHeads) {
   const auto first = openStore();
-  const auto second = openStore();
   const json onFirst = {{{"key", "event/E/present/f1"}, {"value", true}}, {{"key", "event/G/present/f1"}, {"value", 1}}};
-  const json onSecond = {{{"key", "event/E/present/f1"}, {"value", false}}, {{"key", "event/G/present/f1"}, {"value", 2}}};
   answer("store_write", {{"handle", first}, {"batch", onFirst}});
-  answer("store_write", {{"handle", second}, {"batch", onSecond}});
+  answer("store_close", {{"handle", first}});
+  // Another device wrote the same keys without seeing those versions (handles of one program share
+  // one store, so the conflict comes from outside).
+  {
+    auto database = std::get<EntryDatabase>(openEntryDatabase(directory.path(), competitionId));
+    const std::vector<facts::LogEntry> elsewhere{
+        {"local.1a2b3c4f/000001", "event/E/present/f1", false, {}, "2025-03-01T09:30:00.250Z"},
+        {"local.1a2b3c4f/000002", "event/G/present/f1", 2, {}, "2025-03-01T09:30:00.250Z"}};
+    EXPECT_FALSE(failed(database.add(elsewhere)));
+  }
 
   const auto third = openStore();
   const auto conflicts = answer("store_conflicts", {{"handle", third}, {"event", "E"}});

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 
 #include "host/store/local_lists.h"
 #include "tests/host/sync/sync_test_support.h"
@@ -28,6 +29,31 @@ TEST(SyncCommands, callersDuringARunningExchangeShareIt) {
     EXPECT_FALSE(bridge::refused(caller.get()));
   }
   EXPECT_EQ(server.requests(), 2u);
+}
+
+// Two handles on one competition share its store and its exchange: one request per exchange, a
+// `store_synced` event for each handle, and the exchange lives on until the last handle closes.
+TEST(SyncCommands, handlesOnOneStoreShareItsExchange) {
+  LogServer server;
+  server.start();
+  ManualClock clock;
+  Laptop laptop("two-handles", "u1", server.transports(), clock);
+  const auto first = laptop.open();
+  const auto second = laptop.open();
+  const auto before = server.requests();
+  laptop.write(first, onePair("event/E/present/f1", true));
+  EXPECT_EQ(server.requests(), before + 1);
+  EXPECT_EQ(laptop.answer("store_status", {{"handle", second}})["waiting"], 0);
+
+  std::set<std::int64_t> told;
+  for (const auto& [name, payload] : laptop.events()) {
+    if (name == "store_synced") told.insert(payload["handle"].get<std::int64_t>());
+  }
+  EXPECT_EQ(told, (std::set<std::int64_t>{first, second}));
+
+  laptop.answer("store_close", {{"handle", first}});
+  EXPECT_FALSE(bridge::refused(laptop.call("store_sync", {{"handle", second}})));
+  EXPECT_EQ(laptop.call("store_sync", {{"handle", first}}), bridge::Outcome(bridge::Refusal{"Unknown store"}));
 }
 
 TEST(SyncCommands, aRefusedVersionIsCountedWhileCurrentAndNeverSentAgain) {

@@ -1,0 +1,193 @@
+// What an organiser waits for, through the dispatcher as a page's command would go (no HTTP): two
+// facts written and the event's view read back, on the 300-fencer event in a competition log of
+// about 19 700 entries and of 100 740 (another event's late-day log beside it); each beside one
+// durable commit of two rows, the floor of any write. Also: opening the 100 740-entry store beside
+// a raw read of the same rows, and the memory each stored entry costs.
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/store/scratch_directory.h"
+#include "bench/support/competition_logs.h"
+#include "core/facts/fact_keys.h"
+#include "host/bridge/dispatcher.h"
+#include "host/store/competition_store.h"
+#include "host/store/local_lists.h"
+#include "host/store/local_records.h"
+#include "host/sync/log_transport.h"
+#include "host/sync/sync_commands.h"
+
+namespace varnel::store {
+namespace {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+constexpr const char* competitionId = "0b5e8f2c-1d2a-4c3b-9e4f-5a6b7c8d9e0f";
+
+void fillStore(const std::filesystem::path& dataDir, const std::vector<facts::LogEntry>& entries) {
+  auto opened = openEntryDatabase(dataDir, competitionId);
+  if (auto* failure = std::get_if<Failure>(&opened)) throw std::runtime_error(failure->text);
+  if (auto stored = std::get<EntryDatabase>(opened).add(entries); failed(stored)) {
+    throw std::runtime_error(std::get<Failure>(stored).text);
+  }
+  // The competition is the device's own, so its exchanges go to the device and succeed.
+  auto records = std::get<LocalRecords>(LocalRecords::open(dataDir));
+  json events = json::array();
+  for (int n = 0; n <= bench::benchEvents; ++n) events.push_back({{"id", bench::benchEventId(n)}});
+  if (failed(writeCompetitions(records, RecordList::array({{{"id", competitionId}, {"events", events}}})))) {
+    throw std::runtime_error("could not list the competition");
+  }
+}
+
+// The program's page commands on their own domain thread, with the store of `entries` open.
+class Program {
+ public:
+  explicit Program(const std::vector<facts::LogEntry>& entries) {
+    fillStore(directory_.path(), entries);
+    bridge::CommandTable table;
+    sync::addSyncCommands(table, StoreSettings{directory_.path()},
+                          sync::SyncSettings{sync::deviceOrOnline(directory_.path())}, link_);
+    dispatcher_ = std::make_unique<bridge::Dispatcher>(std::move(table));
+    onDomain_.emplace(link_->attach(*dispatcher_));
+    handle_ = answer("store_open", {{"competition", competitionId}})["handle"].get<StoreHandle>();
+  }
+
+  bridge::Answer answer(const std::string& command, json args) {
+    std::promise<bridge::Outcome> promise;
+    auto future = promise.get_future();
+    dispatcher_->post(command, std::move(args), [&promise](bridge::Outcome outcome) { promise.set_value(outcome); });
+    auto outcome = future.get();
+    if (auto* refusal = std::get_if<bridge::Refusal>(&outcome)) throw std::runtime_error(refusal->text);
+    return std::get<bridge::Answer>(std::move(outcome));
+  }
+
+  StoreHandle handle() const { return handle_; }
+
+ private:
+  ScratchDirectory directory_;
+  std::shared_ptr<sync::DomainLink> link_ = std::make_shared<sync::DomainLink>();
+  std::unique_ptr<bridge::Dispatcher> dispatcher_;
+  std::optional<sync::DomainLink::Attachment> onDomain_;
+  StoreHandle handle_ = 0;
+};
+
+// Two fencers checked in or out: the smallest real change to the event.
+json twoFacts(std::int64_t number) {
+  const bool present = number % 2 == 0;
+  return json::array({{{"key", facts::factKeys::present(bench::benchEvent(), engine::testing::fencerId(1))}, {"value", present}},
+                      {{"key", facts::factKeys::present(bench::benchEvent(), engine::testing::fencerId(2))}, {"value", present}}});
+}
+
+void writeAndView(benchmark::State& state, const std::vector<facts::LogEntry>& entries) {
+  Program program(entries);
+  state.counters["log_entries"] = static_cast<double>(entries.size());
+  std::int64_t number = 0;
+  for (auto _ : state) {
+    program.answer("store_write", {{"handle", program.handle()}, {"batch", twoFacts(number++)}});
+    auto view = program.answer("store_view", {{"handle", program.handle()}, {"event", bench::benchEvent()}});
+    benchmark::DoNotOptimize(view.dump());
+  }
+}
+
+void writeOnly(benchmark::State& state, const std::vector<facts::LogEntry>& entries) {
+  Program program(entries);
+  state.counters["log_entries"] = static_cast<double>(entries.size());
+  std::int64_t number = 0;
+  for (auto _ : state) program.answer("store_write", {{"handle", program.handle()}, {"batch", twoFacts(number++)}});
+}
+
+void BM_ActionWrite2AndView19700(benchmark::State& state) { writeAndView(state, bench::fencedEntries()); }
+void BM_ActionWrite2AndView100740(benchmark::State& state) { writeAndView(state, bench::grownCompetition()); }
+void BM_StoreWrite2Into19700(benchmark::State& state) { writeOnly(state, bench::fencedEntries()); }
+void BM_StoreWrite2Into100740(benchmark::State& state) { writeOnly(state, bench::grownCompetition()); }
+BENCHMARK(BM_ActionWrite2AndView19700)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_ActionWrite2AndView100740)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_StoreWrite2Into19700)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK(BM_StoreWrite2Into100740)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+
+// The floor: one durable transaction of two rows in the same file.
+void BM_DurableCommitOf2Rows(benchmark::State& state) {
+  ScratchDirectory directory;
+  fillStore(directory.path(), bench::fencedEntries());
+  auto database = std::get<EntryDatabase>(openEntryDatabase(directory.path(), competitionId));
+  std::int64_t number = 0;
+  for (auto _ : state) {
+    std::vector<facts::LogEntry> rows;
+    for (int row = 0; row < 2; ++row) {
+      rows.push_back({"local.floor000/" + std::to_string(number++), "event/e/present/f" + std::to_string(row), true, {},
+                      "2025-05-01T10:00:00.000Z"});
+    }
+    if (failed(database.add(rows))) state.SkipWithError("the commit failed");
+  }
+}
+BENCHMARK(BM_DurableCommitOf2Rows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+
+// Opening, beside reading the same rows raw: every text of every row, nothing built from them.
+class GrownStore {
+ public:
+  GrownStore() { fillStore(directory_.path(), bench::grownCompetition()); }
+  const std::filesystem::path& dataDir() const { return directory_.path(); }
+  std::filesystem::path file() const { return entryDatabaseFile(directory_.path(), competitionId); }
+
+ private:
+  ScratchDirectory directory_;
+};
+
+const GrownStore& grownStore() {
+  static const GrownStore store;
+  return store;
+}
+
+void BM_OpenStoreOf100740Entries(benchmark::State& state) {
+  const auto& grown = grownStore();
+  double bytesPerEntry = 0;
+  for (auto _ : state) {
+    const auto before = mallinfo2().uordblks;
+    auto opened = openCompetitionStore(grown.dataDir(), competitionId, std::nullopt, systemRandom(), systemClock());
+    if (auto* failure = std::get_if<Failure>(&opened)) throw std::runtime_error(failure->text);
+    const auto& store = std::get<CompetitionStore>(opened);
+    const auto entries = store.log().entries().size();
+    bytesPerEntry = static_cast<double>(mallinfo2().uordblks - before) / static_cast<double>(entries);
+    state.PauseTiming();
+    opened = Failure{};
+    state.ResumeTiming();
+  }
+  state.counters["bytes_per_entry"] = bytesPerEntry;
+}
+BENCHMARK(BM_OpenStoreOf100740Entries)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_RawSqliteReadOf100740Rows(benchmark::State& state) {
+  const auto file = grownStore().file();
+  for (auto _ : state) {
+    sqlite3* connection = nullptr;
+    sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(connection, "SELECT id, key, value, replaces, at FROM entries ORDER BY id", -1, &statement,
+                       nullptr);
+    std::size_t bytes = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      for (int column = 0; column < 5; ++column) {
+        benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
+        bytes += static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
+      }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(connection);
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+BENCHMARK(BM_RawSqliteReadOf100740Rows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace
+}  // namespace varnel::store
