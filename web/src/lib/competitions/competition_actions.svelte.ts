@@ -3,6 +3,8 @@
 
 import { tick } from 'svelte';
 import type { FormFields } from '$lib/bridge';
+import { focusPlace, formKey, FormOutcome, submittedForm, type FormMessageText } from '$lib/components';
+import type { Translator } from '$lib/i18n';
 import { serviceRead, submitForm } from '$lib/service';
 import type { ActionAnswer, CompetitionAnswer } from './records';
 import { ServiceView } from './service_view.svelte';
@@ -24,12 +26,19 @@ export class CompetitionActions {
   #done = $state<string | null>(null);
   #resets = $state<Record<string, number>>({});
   #sending = $state(false);
+  readonly #outcome = new FormOutcome();
 
   constructor(
     readonly id: string,
     private readonly leave: () => void,
+    private readonly translator: () => Translator,
   ) {
     this.view = new CompetitionView(id);
+  }
+
+  // The last outcome, for the form of this key only (see formKey): it is drawn beside that form.
+  messageFor(key: string): FormMessageText | null {
+    return this.#outcome.for(key);
   }
 
   get path(): string {
@@ -64,6 +73,8 @@ export class CompetitionActions {
     event.preventDefault();
     if (this.#sending) return;
     this.#sending = true;
+    const key = formKey(action, submittedForm(event));
+    const place = focusPlace(key, event);
     let answer: ActionAnswer;
     let ok: boolean;
     try {
@@ -72,6 +83,8 @@ export class CompetitionActions {
       // Nothing answered: the form keeps what was typed, and the organiser hears why.
       this.#refusal = { problem: failure instanceof Error ? failure.message : String(failure) };
       this.#sending = false;
+      await this.#outcome.show(key, { problem: this.#refusal.problem });
+      await this.#outcome.restoreFocus(place);
       return;
     }
     this.#sending = false;
@@ -85,6 +98,13 @@ export class CompetitionActions {
     await this.view.read();
     await tick();
     this.#resets[action] = this.resetOf(action) + 1;
+    const tr = this.translator();
+    const note = this.note;
+    await this.#outcome.show(key, {
+      problem: ok ? null : typeof answer.problem === 'string' ? tr.label(answer.problem) : null,
+      note: note === undefined ? null : tr.t(note),
+    });
+    await this.#outcome.restoreFocus(place);
   }
 }
 
