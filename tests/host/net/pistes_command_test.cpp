@@ -12,8 +12,11 @@ TEST(PistesCommand, readsTheTextAndWritesTheListBackAsABoxShowsIt) {
   addPistesCommand(table);
   const auto outcome = table.call("pistes_read", json{{"text", "1-4, A, a, 7\u20135,, Final"}});
   ASSERT_FALSE(bridge::refused(outcome));
-  EXPECT_EQ(std::get<bridge::Answer>(outcome),
-            (bridge::Answer{{"pistes", {"1", "2", "3", "4", "A", "7\u20135", "Final"}}, {"text", "1-4, A, 7\u20135, Final"}}));
+  const auto& answer = std::get<bridge::Answer>(outcome);
+  EXPECT_EQ(answer["pistes"], (nlohmann::json{"1", "2", "3", "4", "A", "7\u20135", "Final"}));
+  EXPECT_EQ(answer["text"], "1-4, A, 7\u20135, Final");
+  // Read all the same, and the backward range named for the page to refuse.
+  EXPECT_EQ(answer["problem"]["key"], "pistes_range_refused");
 }
 
 TEST(PistesCommand, namesTheProblemOfARangeItCannotRead) {

@@ -43,13 +43,13 @@ async function blankPage(options) {
 }
 
 async function openCompetition(page, id) {
-  await page.goto(new URL(`competitions/${id}`, page.url()).href);
+  await page.goto(new URL(`/competitions/${id}`, page.url()).href);
   await page.getByRole('heading', { level: 1 }).waitFor();
   return page.getByRole('main');
 }
 
 async function openVenue(page, id) {
-  await page.goto(new URL(`venues/${id}`, page.url()).href);
+  await page.goto(new URL(`/venues/${id}`, page.url()).href);
   await page.getByRole('heading', { level: 1 }).waitFor();
   return page.getByRole('main');
 }
@@ -96,7 +96,7 @@ describe('messages are drawn where the eyes are, and heard', () => {
   test('"Saved." after saving the pistes is a status in the window', async () => {
     const page = await blankPage();
     const main = await openCompetition(page, await newCompetition(page));
-    await main.getByText(en.pistes_title).click();
+    await main.locator('#pistes > summary').click();
     const pistes = main.locator('#pistes');
     await pistes.getByRole('button', { name: en.pistes_add_button }).first().click();
     await pistes.locator('li.chip').nth(11).waitFor();
@@ -305,15 +305,19 @@ describe('consistency between pages', () => {
     await submit(page, `/competitions/${id}`, { action: 'add', weapon: 'foil', gender: 'men', category: 'Senior' });
     const venue = await newVenue(page, { name: 'Salle Rouge', pistes: '1-2' });
     await submit(page, `/venues/${venue}`, { action: 'add_screen', name: 'TV' });
-    const colours = async (main) => {
-      for (const summary of await main.locator('details > summary').all()) await summary.click();
-      return main
-        .locator('button.danger, button[type="submit"]')
-        .filter({ hasText: new RegExp(`^(${en.remove_c3812f}|${en.delete_it_for_5bea5c}|${en.take_off_c2ed15})$`) })
-        .evaluateAll((buttons) => buttons.map((button) => getComputedStyle(button).color));
-    };
-    const seen = [...(await colours(await openCompetition(page, id))), ...(await colours(await openVenue(page, venue)))];
-    assert.ok(seen.length >= 4, `buttons found: ${seen.length}`);
+    const colourOf = (button) => button.evaluate((element) => getComputedStyle(element).color);
+    const competition = await openCompetition(page, id);
+    await competition.locator('details.delete > summary').click();
+    const seen = [
+      await colourOf(competition.getByRole('button', { name: text('remove_value1_0ab4d0', { value1: 'Senior Men’s Foil' }) })),
+      await colourOf(competition.getByRole('button', { name: en.delete_it_for_5bea5c })),
+    ];
+    const venueMain = await openVenue(page, venue);
+    await venueMain.locator('details.delete > summary').click();
+    seen.push(
+      await colourOf(venueMain.locator('#screens').getByRole('button', { name: en.remove_c3812f })),
+      await colourOf(venueMain.getByRole('button', { name: en.delete_it_for_5bea5c })),
+    );
     assert.equal(new Set(seen).size, 1, `colours: ${seen.join(', ')}`);
   });
 
