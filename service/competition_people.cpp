@@ -10,17 +10,29 @@ namespace {
 
 constexpr std::size_t longestClub = 100;
 constexpr std::string_view badEmail = "Give an email address, like name@example.com.";
+constexpr std::string_view invitingYourself = "That’s you: you already run this competition.";
+constexpr std::string_view alreadyOrganiser = "They already run this competition.";
+constexpr std::string_view ownerStays = "Whoever set up the competition stays its organiser.";
 
-Reply invite(Database& database, std::string_view competitionId, const service::Form& form) {
+bool runsIt(Database& database, std::string_view competitionId, std::string_view accountId) {
+  const auto competition = findCompetition(database, competitionId);
+  if (competition && competition->owner == accountId) return true;
+  auto statement = database.prepare("SELECT 1 FROM organisers WHERE competition = ?1 AND account = ?2");
+  statement.bind(1, competitionId).bind(2, accountId);
+  return statement.step();
+}
+
+// Addresses are kept in lower case, so "Ann@Club.fr" finds the account of ann@club.fr.
+Reply invite(Database& database, std::string_view competitionId, std::string_view callerId, const service::Form& form) {
   const auto email = normalEmail(service::formText(form, "email"));
   if (!looksLikeEmail(email)) return Reply{400, {{"inviting", email}, {"problem", badEmail}}};
   const auto account = accountForEmail(database, email);
-  const auto competition = findCompetition(database, competitionId);
-  if (competition && competition->owner != account.id)
-    database.prepare("INSERT OR IGNORE INTO organisers (competition, account) VALUES (?1, ?2)")
-        .bind(1, competitionId)
-        .bind(2, account.id)
-        .run();
+  if (account.id == callerId) return Reply{400, {{"inviting", email}, {"problem", invitingYourself}}};
+  if (runsIt(database, competitionId, account.id)) return Reply{400, {{"inviting", email}, {"problem", alreadyOrganiser}}};
+  database.prepare("INSERT OR IGNORE INTO organisers (competition, account) VALUES (?1, ?2)")
+      .bind(1, competitionId)
+      .bind(2, account.id)
+      .run();
   return Reply{200, {{"done", "invited"}}};
 }
 
@@ -43,11 +55,16 @@ Reply addReferee(Database& database, std::string_view competitionId, const servi
 
 }  // namespace
 
-Reply changePeople(Database& database, std::string_view competitionId, const service::Form& form) {
+Reply changePeople(Database& database, std::string_view competitionId, std::string_view callerId,
+                   const service::Form& form) {
   const auto action = service::formText(form, "action");
   const auto account = service::formText(form, "account");
-  if (action == "invite") return invite(database, competitionId, form);
+  if (action == "invite") return invite(database, competitionId, callerId, form);
   if (action == "referee") return addReferee(database, competitionId, form);
+  if (action == "dismiss") {
+    const auto competition = findCompetition(database, competitionId);
+    if (competition && competition->owner == account) return Reply{400, {{"problem", ownerStays}}};
+  }
   const char* table = action == "dismiss" ? "organisers" : "referees";
   database.prepare(std::string("DELETE FROM ") + table + " WHERE competition = ?1 AND account = ?2")
       .bind(1, competitionId)

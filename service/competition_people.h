@@ -12,8 +12,11 @@
 
 namespace varnel::online {
 
-// The actions `invite`, `dismiss`, `referee` and `unreferee` on the competition.
-Reply changePeople(Database& database, std::string_view competitionId, const service::Form& form);
+// The actions `invite`, `dismiss`, `referee` and `unreferee` on the competition, asked by the
+// account `callerId`. Inviting yourself or someone who already runs it, and taking off the one
+// who set it up, are refused: nothing would change, and a note saying it did would mislead.
+Reply changePeople(Database& database, std::string_view competitionId, std::string_view callerId,
+                   const service::Form& form);
 
 // [{id, name, email, lost}], the owner first.
 nlohmann::ordered_json organisersOf(Database& database, std::string_view competitionId);

@@ -160,7 +160,7 @@ Reply answerCompetitionsOnline(const RecordCall& call, std::string_view path, co
     reply = publish(call.database, segments[1], request.form);
   } else if (change && segments.size() == 2 &&
              (action == "invite" || action == "dismiss" || action == "referee" || action == "unreferee")) {
-    reply = changePeople(call.database, segments[1], request.form);
+    reply = changePeople(call.database, segments[1], call.account.id, request.form);
   } else if (change && segments.size() == 2 && action == "delete" && role != Role::Owner) {
     reply = refusal(std::string(notOwner));
   } else {

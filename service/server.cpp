@@ -199,8 +199,13 @@ void Server::route() {
           reply = refusal("Give your name.");
         } else {
           const auto name = service::cutToLength(service::trimmed(body["name"].get<std::string>()), longestAccountName);
-          renameAccount(database_, account->id, name);
-          reply = Reply{200, {{"account", accountJson(*findAccount(database_, account->id))}}};
+          // Only spaces is no name: the account would be left without one.
+          if (name.empty()) {
+            reply = refusal("Give your name.");
+          } else {
+            renameAccount(database_, account->id, name);
+            reply = Reply{200, {{"account", accountJson(*findAccount(database_, account->id))}}};
+          }
         }
       } else if (path == "/sign-out" && isPost(request)) {
         revokeBearer(database_, request.get_header_value("authorization"));

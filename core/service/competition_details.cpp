@@ -68,6 +68,8 @@ std::optional<Problem> firstProblem(const CompetitionDetails& details, std::stri
   if (typedLength(details.venue) > longestVenueText) return Problem{problems::venueTooLong};
   if (!i18n::isIsoDate(details.starts)) return Problem{problems::startDay};
   if (details.starts < earliestStart) return Problem{problems::dayGone};
+  // A date past the year 9999 has no four-digit year: no date field or reader takes it back.
+  if (!i18n::isIsoDate(details.ends)) return Problem{problems::dateTooLate};
   return std::nullopt;
 }
 

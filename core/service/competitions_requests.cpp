@@ -43,14 +43,16 @@ std::optional<std::size_t> eventIndex(const Json& events, std::string_view id) {
   return std::nullopt;
 }
 
-// Another event than the one at `except` with the same weapon, gender and category.
-bool heldAlready(const Json& events, const EventDetails& details, std::optional<std::size_t> except = std::nullopt) {
+// Another event than the one at `except` with the same weapon, gender and category, as it is
+// stored (so the refusal names it as the organiser sees it listed).
+std::optional<EventDetails> heldAlready(const Json& events, const EventDetails& details,
+                                        std::optional<std::size_t> except = std::nullopt) {
   for (std::size_t at = 0; at < events.size(); ++at) {
     if (at == except) continue;
     const auto stored = storedEventDetails(events[at]);
-    if (stored && sameEvent(*stored, details)) return true;
+    if (stored && sameEvent(*stored, details)) return stored;
   }
-  return false;
+  return std::nullopt;
 }
 
 Problem alreadyHas(const OnDeviceCall& call, const EventDetails& details) {
@@ -116,7 +118,7 @@ void addEvent(OnDeviceCall& call, Json& competition) {
   const auto details = readEventDetails(weapon, gender, category);
   if (!details) return call.refuse(*eventDetailsProblem(weapon, gender, category));
   Json& events = eventsOf(competition);
-  if (heldAlready(events, *details)) return call.refuse(alreadyHas(call, *details));
+  if (const auto held = heldAlready(events, *details)) return call.refuse(alreadyHas(call, *held));
   const std::string id = call.sources.newUuid();
   events.push_back(newEventRecord(*details, id));
   call.competitionsChanged();
@@ -148,7 +150,7 @@ void renameEvent(OnDeviceCall& call, Json& competition) {
   if (!category) return call.refuse(Problem{problems::ageCategory});
   Json& event = events[*at];
   const EventDetails renamed{textField(event, "weapon"), textField(event, "gender"), *category};
-  if (heldAlready(events, renamed, at)) return call.refuse(alreadyHas(call, renamed));
+  if (const auto held = heldAlready(events, renamed, at)) return call.refuse(alreadyHas(call, *held));
   if (textField(event, "category") != *category) {
     event["category"] = *category;
     call.competitionsChanged();

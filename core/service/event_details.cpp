@@ -45,7 +45,8 @@ std::optional<EventDetails> storedEventDetails(const nlohmann::ordered_json& eve
 }
 
 bool sameEvent(const EventDetails& a, const EventDetails& b) {
-  return a.weapon == b.weapon && a.gender == b.gender && a.category == b.category;
+  // Categories compare as venue names do: "senior" beside "Senior" is the same event.
+  return a.weapon == b.weapon && a.gender == b.gender && nameKey(a.category) == nameKey(b.category);
 }
 
 nlohmann::ordered_json newEventRecord(const EventDetails& details, std::string_view id) {

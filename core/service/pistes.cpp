@@ -76,19 +76,36 @@ std::optional<int> plainNumber(std::string_view name) {
   return value;
 }
 
-}  // namespace
+// "12-2000", "5 - 3": digits, a dash, digits, with no limit on either number, so that what a
+// range cannot hold is seen as a range rather than read as a name.
+bool looksLikeRange(std::string_view part) {
+  skipSpaces(part);
+  std::size_t digits = 0;
+  while (digits < part.size() && isDigit(part[digits])) ++digits;
+  if (digits == 0) return false;
+  part.remove_prefix(digits);
+  skipSpaces(part);
+  if (!readDash(part)) return false;
+  skipSpaces(part);
+  digits = 0;
+  while (digits < part.size() && isDigit(part[digits])) ++digits;
+  if (digits == 0) return false;
+  part.remove_prefix(digits);
+  skipSpaces(part);
+  return part.empty();
+}
 
-std::vector<std::string> parsePistes(std::string_view text) {
+std::vector<std::string> readPistes(std::string_view text, std::size_t limit) {
   std::vector<std::string> names;
   std::set<std::string, std::less<>> seen;
   const auto keep = [&](std::string name) {
-    if (names.size() >= mostPistes) return;
+    if (names.size() >= limit) return;
     const std::size_t length = typedLength(name);
     if (length == 0 || length > longestPisteName) return;
     if (!seen.insert(nameKey(name)).second) return;
     names.push_back(std::move(name));
   };
-  while (names.size() < mostPistes) {
+  while (names.size() < limit) {
     const auto end = text.find_first_of(",\n\r");
     const std::string_view part = text.substr(0, end);
     const auto range = readRange(part);
@@ -101,6 +118,30 @@ std::vector<std::string> parsePistes(std::string_view text) {
     text.remove_prefix(end + 1);
   }
   return names;
+}
+
+}  // namespace
+
+std::vector<std::string> parsePistes(std::string_view text) { return readPistes(text, mostPistes); }
+
+std::optional<Problem> pistesProblem(std::string_view typed, std::string_view listed) {
+  const Problem range{problems::pisteRange, {{"from", 1}, {"to", 999}, {"count", widestRange + 1}}};
+  std::string_view rest = typed;
+  while (true) {
+    const auto end = rest.find_first_of(",\n\r");
+    const std::string_view part = rest.substr(0, end);
+    if (looksLikeRange(part)) {
+      const auto read = readRange(part);
+      if (!read || read->first < 1 || !expands(*read)) return range;
+    } else if (typedLength(trimmed(wellFormed(part))) > longestPisteName) {
+      return Problem{problems::pisteNameLength, {{"count", longestPisteName}}};
+    }
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  const std::string whole = std::string(listed) + "\n" + std::string(typed);
+  if (readPistes(whole, mostPistes + 1).size() > mostPistes) return Problem{problems::pistesCount, {{"count", mostPistes}}};
+  return std::nullopt;
 }
 
 std::string formatPistes(std::span<const std::string> pistes) {

@@ -30,6 +30,12 @@ inline constexpr std::string_view venueNameTaken = "venue_name_taken";
 inline constexpr std::string_view screensLimit = "venue_screens_limit";
 inline constexpr std::string_view screenName = "venue_screen_name_required";
 inline constexpr std::string_view notFound = "not_found_e3ebaa";
+inline constexpr std::string_view pisteRange = "pistes_range_refused";         // {from}, {to}, {count}
+inline constexpr std::string_view pisteNameLength = "pistes_name_too_long";    // {count}
+inline constexpr std::string_view pistesCount = "pistes_too_many";             // {count}
+inline constexpr std::string_view screenNameTaken = "venue_screen_name_taken";  // {name}
+inline constexpr std::string_view screenPistes = "venue_screen_pistes_unknown"; // {pistes}
+inline constexpr std::string_view dateTooLate = "competition_ends_too_late";
 }  // namespace problems
 
 }  // namespace varnel::service

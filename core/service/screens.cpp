@@ -1,5 +1,7 @@
 #include "core/service/screens.h"
 
+#include <algorithm>
+
 #include "core/service/pistes.h"
 #include "core/service/stored_records.h"
 #include "core/service/typed_text.h"
@@ -45,11 +47,23 @@ nlohmann::ordered_json screenRecord(const Screen& screen) {
   return record;
 }
 
-std::variant<Screen, Problem> newScreen(const Form& form, std::size_t screensAlready, std::string_view randomUuid) {
-  if (screensAlready >= mostScreens) return Problem{problems::screensLimit};
+std::variant<Screen, Problem> newScreen(const Form& form, const ScreenVenue& venue, std::string_view randomUuid) {
+  if (venue.screenNames.size() >= mostScreens) return Problem{problems::screensLimit};
   std::string name = cutToLength(trimmed(formText(form, "name")), longestScreenName);
   if (name.empty()) return Problem{problems::screenName};
-  return Screen{std::string(randomUuid.substr(0, 8)), std::move(name), parsePistes(formText(form, "pistes")),
+  const auto taken = std::ranges::find(venue.screenNames, nameKey(name), [](const std::string& other) { return nameKey(other); });
+  if (taken != venue.screenNames.end()) return Problem{problems::screenNameTaken, {{"name", *taken}}};
+  const std::string typed = formText(form, "pistes");
+  if (auto problem = pistesProblem(typed)) return std::move(*problem);
+  std::vector<std::string> pistes;
+  std::vector<std::string> unknown;
+  for (const auto& piste : parsePistes(typed)) {
+    const auto known = std::ranges::find(venue.pistes, nameKey(piste), [](const std::string& own) { return nameKey(own); });
+    if (known == venue.pistes.end()) unknown.push_back(piste);
+    else pistes.push_back(*known);
+  }
+  if (!unknown.empty()) return Problem{problems::screenPistes, {{"pistes", formatPistes(unknown)}}};
+  return Screen{std::string(randomUuid.substr(0, 8)), std::move(name), std::move(pistes),
                 formText(form, "mirror") == "yes" ? Mirror::Yes : Mirror::No};
 }
 

@@ -36,9 +36,16 @@ std::optional<Screen> readScreen(const nlohmann::ordered_json& record);
 // {id, name, pistes} and `mirror` true only for a mirrored screen.
 nlohmann::ordered_json screenRecord(const Screen& screen);
 
-// The screen the add form (`name`, `pistes`, `mirror` = yes) describes, for a venue that already
-// has `screensAlready` screens, or why there is none: twenty screens already, or no name.
-std::variant<Screen, Problem> newScreen(const Form& form, std::size_t screensAlready, std::string_view randomUuid);
+// What a new screen is checked against: the venue's pistes and its saved screens' names.
+struct ScreenVenue {
+  std::vector<std::string> pistes;
+  std::vector<std::string> screenNames;
+};
+
+// The screen the add form (`name`, `pistes`, `mirror` = yes) describes, or why there is none:
+// twenty screens already, no name, a name another screen has (ignoring case), pistes the box
+// cannot read as typed, or pistes the venue does not have. Its pistes keep the venue's spelling.
+std::variant<Screen, Problem> newScreen(const Form& form, const ScreenVenue& venue, std::string_view randomUuid);
 
 // The query to append to the hall address:
 //   screenQuery({.pistes = {"1", "2"}, .mirror = Mirror::Yes}, Kiosk::Yes) == "?pistes=1%2C2&mirror=1&kiosk=1"

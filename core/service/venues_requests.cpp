@@ -81,7 +81,11 @@ Json& screensOf(Json& venue) {
 
 void addScreen(OnDeviceCall& call, Json& venue) {
   Json& screens = screensOf(venue);
-  auto screen = newScreen(call.form(), screens.size(), call.sources.newUuid());
+  ScreenVenue known{textsField(venue, "pistes"), {}};
+  for (const auto& stored : screens) {
+    if (const auto saved = readScreen(stored)) known.screenNames.push_back(saved->name);
+  }
+  auto screen = newScreen(call.form(), known, call.sources.newUuid());
   if (const auto* problem = std::get_if<Problem>(&screen)) return call.refuse(*problem);
   screens.push_back(screenRecord(std::get<Screen>(screen)));
   call.venuesChanged();

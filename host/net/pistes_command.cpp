@@ -10,8 +10,18 @@ void addPistesCommand(bridge::CommandTable& table) {
     if (!args.is_object() || text == args.end() || !text->is_string()) {
       return bridge::Refusal{"Malformed arguments for pistes_read"};
     }
-    const auto pistes = service::parsePistes(text->get<std::string>());
-    return bridge::Answer{{"pistes", pistes}, {"text", service::formatPistes(pistes)}};
+    // `before`, when given: the list the text is to be added to, for the count of pistes.
+    const auto before = args.find("before");
+    if (before != args.end() && !before->is_string()) return bridge::Refusal{"Malformed arguments for pistes_read"};
+    const auto typed = text->get<std::string>();
+    const auto pistes = service::parsePistes(typed);
+    bridge::Answer answer{{"pistes", pistes}, {"text", service::formatPistes(pistes)}};
+    // The page words the problem in its own language and keeps what was typed.
+    const std::string listed = before == args.end() ? std::string() : before->get<std::string>();
+    if (const auto problem = service::pistesProblem(typed, listed)) {
+      answer["problem"] = {{"key", problem->key}, {"params", problem->params}};
+    }
+    return answer;
   });
 }
 

@@ -1,5 +1,6 @@
 #include "host/shell/gtk_shell.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -91,11 +92,17 @@ class GtkShell final : public Shell {
     };
   }
 
+  // SIGTERM and SIGINT end the loop as closing the last window does, so the program stops as
+  // serve mode does: its ordinary clean-up runs and it exits 0 rather than being killed mid-write.
   int run() override {
     if (windows_.empty()) return exitCode_;
+    const guint terminate = g_unix_signal_add(SIGTERM, &GtkShell::onStopSignal, this);
+    const guint interrupt = g_unix_signal_add(SIGINT, &GtkShell::onStopSignal, this);
     loopRunning_ = true;
     gtk_main();
     loopRunning_ = false;
+    g_source_remove(terminate);
+    g_source_remove(interrupt);
     return exitCode_;
   }
 
@@ -120,6 +127,11 @@ class GtkShell final : public Shell {
 
   void endLoop() {
     if (loopRunning_) gtk_main_quit();
+  }
+
+  static gboolean onStopSignal(gpointer shell) {
+    static_cast<GtkShell*>(shell)->endLoop();
+    return G_SOURCE_CONTINUE;
   }
 
   void createWindow(const WindowSpec& spec) {

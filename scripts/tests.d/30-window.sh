@@ -65,5 +65,13 @@ height=$((16#$(od -An -tx1 -j20 -N4 "$snapshot" | tr -d ' \n')))
 # A page that drew something is not one flat colour; a black or blank snapshot compresses to almost nothing.
 (($(stat -c %s "$snapshot") > 20000)) || fail "the snapshot looks empty ($(stat -c %s "$snapshot") bytes)"
 
+# Stopped with SIGTERM once its windows are up, the program ends as serve mode does: status 0.
+status=0
+env WEBKIT_DISABLE_COMPOSITING_MODE=1 NO_AT_BRIDGE=1 GDK_BACKEND=x11 \
+  timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' \
+  bash -c '"$0" --data-dir "$1" & pid=$!; sleep 5; kill -TERM "$pid"; wait "$pid"' \
+  "$program" "$work/data" >"$work/out" 2>"$work/err" || status=$?
+[[ $status -eq 0 ]] || fail "stopped with SIGTERM, the program ended with $status"
+
 if [[ -n "${VARNEL_KEEP_SNAPSHOT:-}" ]]; then cp "$snapshot" "$VARNEL_KEEP_SNAPSHOT"; fi
 echo "$line"

@@ -78,6 +78,41 @@ TEST_F(OnlineService, CompetitionsAndVenuesRoundTripWithTheDeviceRules) {
   EXPECT_EQ(get("/competitions/" + id, token).status, 404);
 }
 
+// Each of these used to answer as if something had changed when nothing had.
+TEST_F(OnlineService, OrganiserChangesThatWouldChangeNothingAreRefused) {
+  const auto token = signIn("owner@club.fr");
+  const auto made = postForm("/competitions", {{"name", "Open"}, {"starts", "2026-04-01"}, {"days", "1"}}, token);
+  ASSERT_EQ(made.status, 200) << made.body.dump();
+  const auto path = "/competitions/" + made.body["id"].get<std::string>();
+  const auto invite = [&](const std::string& email) {
+    return postForm(path, {{"action", "invite"}, {"email", email}}, token);
+  };
+  const auto yourself = invite(" Owner@Club.FR ");
+  EXPECT_EQ(yourself.status, 400);
+  EXPECT_EQ(yourself.body, (nlohmann::json{{"inviting", "owner@club.fr"}, {"problem", "That’s you: you already run this competition."}}));
+  EXPECT_EQ(invite("ann@club.fr").body["done"], "invited");
+  EXPECT_EQ(invite("ANN@club.fr").body["problem"], "They already run this competition.");
+
+  const auto page = get(path, token);
+  ASSERT_EQ(page.body["organisers"].size(), 2u);
+  const auto ownerId = page.body["organisers"][0]["id"].get<std::string>();
+  const auto annId = page.body["organisers"][1]["id"].get<std::string>();
+  const auto ownerOff = postForm(path, {{"action", "dismiss"}, {"account", ownerId}}, token);
+  EXPECT_EQ(ownerOff.status, 400);
+  EXPECT_EQ(ownerOff.body["problem"], "Whoever set up the competition stays its organiser.");
+  EXPECT_EQ(postForm(path, {{"action", "dismiss"}, {"account", annId}}, token).body["done"], "off");
+  EXPECT_EQ(get(path, token).body["organisers"].size(), 1u);
+}
+
+TEST_F(OnlineService, ANameOfOnlySpacesIsNoName) {
+  const auto token = signIn("new@club.fr");
+  const auto spaces = patchJson("/me", {{"name", "   "}}, token);
+  EXPECT_EQ(spaces.status, 400);
+  EXPECT_EQ(spaces.body["problem"], "Give your name.");
+  EXPECT_EQ(get("/me", token).body["name"], "");
+  EXPECT_EQ(patchJson("/me", {{"name", " Ann "}}, token).body["account"]["name"], "Ann");
+}
+
 TEST_F(OnlineService, UploadFromADeviceKeepsItsIdsAndAPastStart) {
   const auto token = signIn("owner@club.fr");
   const std::string id = "11111111-2222-4333-8444-555555555555";

@@ -82,6 +82,20 @@ TEST(CompetitionDetails, FirstProblemInOrder) {
   EXPECT_EQ(both.details.ends, "nope");  // an unreadable start is its own end
 }
 
+// The last day must still be a date a field can hold: nothing after 9999-12-31.
+TEST(CompetitionDetails, LastDayPastTheYear9999IsRefused) {
+  Form form = detailsForm("31");
+  form["starts"] = "9999-12-31";
+  const auto read = readCompetitionDetails(form, "2026-03-01");
+  ASSERT_TRUE(read.problem);
+  EXPECT_EQ(i18n::translatorFor("en").t(read.problem->key), "The competition must end by 31 December 9999.");
+  form["days"] = "1";
+  EXPECT_FALSE(readCompetitionDetails(form, "2026-03-01").problem);
+  form["starts"] = "9999-12-01";
+  form["days"] = "31";
+  EXPECT_FALSE(readCompetitionDetails(form, "2026-03-01").problem);
+}
+
 TEST(CompetitionDetails, DaysOfACompetitionReadBackItsDates) {
   EXPECT_EQ(competitionDays("2026-03-14", "2026-03-14"), "1");
   EXPECT_EQ(competitionDays("2026-02-27", "2026-03-02"), "4");

@@ -150,6 +150,7 @@ TEST_F(OnDeviceCompetitions, AddingEvents) {
       {{{"weapon", "foil"}, {"gender", "women"}, {"category", std::string(41, 'c')}},
        "Give the age category, like Senior or Under 14."},
       {{{"weapon", "foil"}, {"gender", "men"}, {"category", "Senior"}}, "This competition already has Senior Men’s Foil."},
+      {{{"weapon", "foil"}, {"gender", "men"}, {"category", " sENIOR"}}, "This competition already has Senior Men’s Foil."},
   };
   for (const auto& row : refusals) {
     const auto answer = add(row.form);

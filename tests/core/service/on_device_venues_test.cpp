@@ -111,13 +111,17 @@ TEST_F(OnDeviceVenues, DetailsAndPistes) {
 }
 
 TEST_F(OnDeviceVenues, ScreensUpToTwenty) {
-  const std::string path = "/venues/" + newVenue("City Hall");
+  const std::string path = "/venues/" + newVenue("City Hall", "1-8");
   const auto first = ask(path, {{"action", "add_screen"}, {"name", "Wall TV"}, {"pistes", "1-4"}, {"mirror", "yes"}});
   EXPECT_EQ(first.body["done"], "screen_added");
   EXPECT_EQ(first.body["venue"]["screens"][0].dump(),
             Json({{"id", lastId().substr(0, 8)}, {"name", "Wall TV"}, {"pistes", {"1", "2", "3", "4"}}, {"mirror", true}}).dump());
 
   EXPECT_EQ(ask(path, {{"action", "add_screen"}, {"name", " "}}).body["problem"], "Give this screen a name.");
+  EXPECT_EQ(ask(path, {{"action", "add_screen"}, {"name", "wall tv "}}).body["problem"],
+            "This venue already has a screen named Wall TV.");
+  EXPECT_EQ(ask(path, {{"action", "add_screen"}, {"name", "Side"}, {"pistes", "7-10, Final"}}).body["problem"],
+            "This venue has no piste 9, 10, Final. Save its pistes first, under Details & pistes.");
   for (int screen = 2; screen <= 20; ++screen) {
     ASSERT_EQ(ask(path, {{"action", "add_screen"}, {"name", "TV " + std::to_string(screen)}}).status, 200);
   }

@@ -32,6 +32,31 @@ TEST(PisteLists, ParseRangesNamesAndDuplicates) {
   for (const auto& row : cases) EXPECT_EQ(parsePistes(row.typed), row.pistes) << row.typed;
 }
 
+// What the pistes editor refuses rather than let the box read something else.
+TEST(PisteLists, ProblemsOfWhatIsTyped) {
+  const std::string range{problems::pisteRange};
+  const std::string name{problems::pisteNameLength};
+  const std::string many{problems::pistesCount};
+  const struct {
+    std::string typed;
+    std::string problem;  // empty: it reads as typed
+  } cases[] = {
+      {"9-2000", range},         {"1-150", range},       {"5-3", range},  {"0-2", range},
+      {"7 \u2013 5, A", range}, {"1000-1002", range},   {"1-100", ""},   {"3-3", ""},
+      {"Final, Red", ""},        {std::string(41, 'x'), name},            {std::string(40, 'x'), ""},
+      {"1-100, A", many},        {"1-50, 51-100", ""},   {"", ""},        {"10-12 , Finals", ""},
+  };
+  for (const auto& row : cases) {
+    const auto problem = pistesProblem(row.typed);
+    EXPECT_EQ(problem ? std::string(problem->key) : "", row.problem) << row.typed;
+  }
+  EXPECT_EQ(pistesProblem("1-150")->params, (nlohmann::json{{"from", 1}, {"to", 999}, {"count", 100}}));
+  // The list already held counts, and a name in it that reads like a range stops nothing.
+  EXPECT_EQ(pistesProblem("A, B", "1-99")->key, problems::pistesCount);
+  EXPECT_FALSE(pistesProblem("A", "1-98"));
+  EXPECT_FALSE(pistesProblem("A", "7\u20135"));
+}
+
 TEST(PisteLists, ParseKeepsTheFirstHundred) {
   const Names pistes = parsePistes("A, 1-99, B, C");  // 1-99 is the widest range
   ASSERT_EQ(pistes.size(), 100u);

@@ -93,7 +93,9 @@ describe('Payouts', () => {
     const opened = context.waitForEvent('page');
     await page.getByRole('button', { name: t('payout_connect_stripe') }).click();
     const setup = await opened;
-    await page.getByText(t('payout_refreshed')).waitFor();
+    // Nothing was updated yet: the note says where the setup goes on.
+    await page.getByRole('status').getByText(t('payout_setup_opened')).waitFor();
+    assert.equal(await page.getByText(t('payout_refreshed')).count(), 0);
     await page.getByRole('button', { name: t('payout_continue_stripe') }).waitFor();
     await page.getByText(t('payout_status_pending')).waitFor();
     await setup.getByRole('heading', { name: 'Setup finished' }).waitFor();
@@ -103,6 +105,9 @@ describe('Payouts', () => {
 
     await page.getByRole('button', { name: t('payout_refresh_button') }).click();
     await page.getByText(t('payout_status_ready')).waitFor();
+    // One note for the refresh, never stacked on the last one.
+    await page.getByRole('status').getByText(t('payout_refreshed')).waitFor();
+    assert.equal(await page.getByRole('main').getByRole('status').count(), 1);
     assert.equal(await page.getByRole('button', { name: t('payout_continue_stripe') }).count(), 0);
     assert.equal(await page.getByRole('button', { name: t('payout_refresh_button') }).count(), 0);
     await snapshot(page, 'payouts-ready');

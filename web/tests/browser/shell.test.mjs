@@ -88,23 +88,15 @@ describe('sidebar and footer', () => {
     assert.equal(new URL(page.url()).pathname, '/competitions');
   });
 
-  test('the sign-in panel replaces the shell, shows a refusal, and "Not now" brings the page back', async () => {
+  test('the sign-in panel replaces the shell, and its button brings the page back', async () => {
     const page = await browser.open('competitions');
     await sidebarOf(page, en).getByRole('button', { name: en.local_sign_in }).click();
-    await page.getByRole('heading', { level: 1, name: en.sign_in_bfd402 }).waitFor();
+    // This program has no online service: the panel says so at once, with nothing to type.
+    await page.getByRole('heading', { level: 1, name: en.local_no_service_heading }).waitFor();
     assert.equal(await sidebarOf(page, en).count(), 0);
-    await page.getByText(en.local_why_sign_in).waitFor();
-    const email = page.getByRole('textbox', { name: en.your_email_address_3fa7c5 });
-    assert.ok(await email.evaluate((input) => input === document.activeElement), 'the address can be typed at once');
     await snapshot(page, 'shell-sign-in');
 
-    // This program has no online service: the request is refused and the step stays.
-    await email.fill('ada@example.org');
-    await email.press('Enter');
-    await page.getByRole('alert').waitFor();
-    await page.getByRole('heading', { level: 1, name: en.sign_in_bfd402 }).waitFor();
-
-    await page.getByRole('button', { name: en.local_not_now }).click();
+    await page.getByRole('button', { name: en.local_no_service_back }).click();
     await sidebarOf(page, en).getByText(en.local_only).waitFor();
   });
 });

@@ -35,8 +35,8 @@ const hiddenPistes = (scope) => editorOf(scope).locator('input[type="hidden"][na
 
 // The chips shown, once they are the names expected (the host reads each change first).
 // The venue page's own alert; the embedded machines panel has alerts of its own.
-const problemOf = (page) => page.locator('main > [role="alert"]');
-const noteOf = (page) => page.locator('main > [role="status"]');
+const problemOf = (page) => page.locator('main [data-form-message] [role="alert"]');
+const noteOf = (page) => page.locator('main [data-form-message] [role="status"]');
 
 async function waitForChips(scope, names) {
   let shown = [];
@@ -71,10 +71,11 @@ describe('Venues list and new venue', () => {
     await form.getByText(en.pistes_empty).waitFor();
     assert.deepEqual([await from.inputValue(), await to.inputValue()], ['1', '12']);
 
-    // A backward range adds nothing.
+    // A backward range adds nothing, and says why.
     await from.fill('5');
     await to.fill('3');
     await numbered.getByRole('button', { name: en.pistes_add_button }).click();
+    await form.getByRole('alert').filter({ hasText: 'lower number first' }).waitFor();
     await form.getByText(en.pistes_empty).waitFor();
 
     await from.fill('1');

@@ -59,7 +59,13 @@ export interface Commands {
   app_set_language: { args: { language: string }; answer: { language: string } };
   // The piste names a pistes box's text stands for ("1-4, A"), by the services' own rule, and
   // that list written back as a box shows it.
-  pistes_read: { args: { text: string }; answer: { pistes: string[]; text: string } };
+  // `problem` when the text would not read as typed (a range backwards or too wide, a name too
+  // long, too many pistes): a message key and its parameters.
+  pistes_read: {
+    // `before`: the list the text is to be added to, for the count of pistes.
+    args: { text: string; before?: string };
+    answer: { pistes: string[]; text: string; problem?: { key: string; params: Record<string, unknown> | null } };
+  };
 
   // A GET of a service path answered as JSON (from the device while nobody is signed in); refused
   // with "This device answered {status}", "Varnel answered {status}" or the network's failure.

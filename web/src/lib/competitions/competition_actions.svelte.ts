@@ -3,6 +3,8 @@
 
 import { tick } from 'svelte';
 import type { FormFields } from '$lib/bridge';
+import { focusPlace, formKey, FormOutcome, submittedForm, type FormMessageText } from '$lib/components';
+import type { Translator } from '$lib/i18n';
 import { serviceRead, submitForm } from '$lib/service';
 import type { ActionAnswer, CompetitionAnswer } from './records';
 import { ServiceView } from './service_view.svelte';
@@ -25,12 +27,19 @@ export class CompetitionActions {
   #newVenue = $state<string | null>(null);
   #resets = $state<Record<string, number>>({});
   #sending = $state(false);
+  readonly #outcome = new FormOutcome();
 
   constructor(
     readonly id: string,
     private readonly leave: () => void,
+    private readonly translator: () => Translator,
   ) {
     this.view = new CompetitionView(id);
+  }
+
+  // The last outcome, for the form of this key only (see formKey): it is drawn beside that form.
+  messageFor(key: string): FormMessageText | null {
+    return this.#outcome.for(key);
   }
 
   get path(): string {
@@ -71,6 +80,8 @@ export class CompetitionActions {
     event.preventDefault();
     if (this.#sending) return;
     this.#sending = true;
+    const key = formKey(action, submittedForm(event));
+    const place = focusPlace(key, event);
     let answer: ActionAnswer;
     let ok: boolean;
     try {
@@ -79,6 +90,8 @@ export class CompetitionActions {
       // Nothing answered: the form keeps what was typed, and the organiser hears why.
       this.#refusal = { problem: failure instanceof Error ? failure.message : String(failure) };
       this.#sending = false;
+      await this.#outcome.show(key, { problem: this.#refusal.problem });
+      await this.#outcome.restoreFocus(place);
       return;
     }
     this.#sending = false;
@@ -93,9 +106,15 @@ export class CompetitionActions {
     // The form starts again from the competition as it is now, so it is read first. A refused
     // form is left as it is: what was typed and the file chosen stay for another try.
     await this.view.read();
-    if (!ok) return;
     await tick();
-    this.#resets[action] = this.resetOf(action) + 1;
+    if (ok) this.#resets[action] = this.resetOf(action) + 1;
+    const tr = this.translator();
+    const note = this.note;
+    await this.#outcome.show(key, {
+      problem: ok ? null : typeof answer.problem === 'string' ? tr.label(answer.problem) : null,
+      note: note === undefined ? null : tr.t(note, this.noteValues),
+    });
+    await this.#outcome.restoreFocus(place);
   }
 }
 

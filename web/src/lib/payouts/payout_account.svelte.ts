@@ -4,6 +4,8 @@
 // the account again.
 
 import { openExternal } from '$lib/bridge';
+import { focusPlace, FormOutcome, type FormMessageText } from '$lib/components';
+import type { Translator } from '$lib/i18n';
 import { serviceRead, submitForm } from '$lib/service';
 import { isGoneFailure, readPayoutPage, type PayoutPage } from './payouts';
 
@@ -13,15 +15,29 @@ export interface PayoutAccountOptions {
   connected: boolean;
   goto(path: string): Promise<void>;
   open?: (address: string) => unknown;
+  translator: () => Translator;
+}
+
+export type PayoutAction = 'onboard' | 'refresh' | 'rename' | 'delete';
+
+// The two buttons of the provider's setup share one message, drawn below them.
+export function messageKeyOf(action: PayoutAction): string {
+  return action === 'onboard' || action === 'refresh' ? 'stripe' : action;
+}
+
+// One note for what the last action did, never two: opening the setup only says where it goes on,
+// and a refresh says whether the provider reported anything new.
+function noteOf(action: PayoutAction, answer: { done?: unknown; url?: unknown }): string | null {
+  if (typeof answer.url === 'string') return 'payout_setup_opened';
+  if (action === 'refresh') return answer.done === 'changed' ? 'payout_refreshed' : 'payout_refresh_same';
+  return answer.done === 'changed' ? 'changed_de36f4' : null;
 }
 
 export class PayoutAccount {
   #page = $state<PayoutPage | null>(null);
   #unreachable = $state(false);
   #busy = $state(false);
-  #done = $state<string | null>(null);
-  #refreshed = $state(false);
-  #problem = $state<string | null>(null);
+  readonly #outcome = new FormOutcome();
   readonly #options: PayoutAccountOptions;
 
   constructor(options: PayoutAccountOptions) {
@@ -38,14 +54,9 @@ export class PayoutAccount {
   get busy(): boolean {
     return this.#busy;
   }
-  get done(): string | null {
-    return this.#done;
-  }
-  get refreshed(): boolean {
-    return this.#refreshed;
-  }
-  get problem(): string | null {
-    return this.#problem;
+  // The last action's message, for the form of this key (messageKeyOf) only.
+  messageFor(key: string): FormMessageText | null {
+    return this.#outcome.for(key);
   }
 
   get #path(): string {
@@ -69,9 +80,12 @@ export class PayoutAccount {
   }
 
   // Every form but the rename form is cleared once answered; the rename form keeps the new name.
-  async act(event: SubmitEvent, action: 'onboard' | 'refresh' | 'rename' | 'delete'): Promise<void> {
+  async act(event: SubmitEvent, action: PayoutAction): Promise<void> {
     // Taken now: the event forgets its form once it has been dispatched.
     const form = event.currentTarget instanceof HTMLFormElement ? event.currentTarget : null;
+    const key = messageKeyOf(action);
+    const place = focusPlace(key, event);
+    const tr = this.#options.translator();
     this.#busy = true;
     try {
       const { ok, answer } = await submitForm(event, this.#path, { action });
@@ -79,21 +93,20 @@ export class PayoutAccount {
         await this.#options.goto('/payouts');
         return;
       }
-      if (ok && typeof answer.url === 'string') {
-        (this.#options.open ?? openExternal)(answer.url);
-        this.#refreshed = true;
-        this.#problem = null;
-      } else {
-        this.#problem = ok ? null : typeof answer.problem === 'string' ? answer.problem : null;
-        this.#done = typeof answer.done === 'string' ? answer.done : null;
-        if (action !== 'rename') form?.reset();
-      }
+      if (ok && typeof answer.url === 'string') (this.#options.open ?? openExternal)(answer.url);
+      else if (action !== 'rename') form?.reset();
       await this.read();
+      const note = ok ? noteOf(action, answer) : null;
+      await this.#outcome.show(key, {
+        problem: !ok && typeof answer.problem === 'string' ? tr.label(answer.problem) : null,
+        note: note === null ? null : tr.t(note),
+      });
     } catch (failure) {
       // Nothing answered: the form stays as it was, and the reason is shown.
-      this.#problem = failure instanceof Error ? failure.message : String(failure);
+      await this.#outcome.show(key, { problem: failure instanceof Error ? failure.message : String(failure) });
     } finally {
       this.#busy = false;
     }
+    await this.#outcome.restoreFocus(place);
   }
 }

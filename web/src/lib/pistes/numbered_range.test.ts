@@ -18,8 +18,9 @@ describe('rangeText', () => {
     { from: '9', to: '16', text: '9-16' },
     { from: 9.7, to: '16.2', text: '9-16' },
     { from: '4', to: '4', text: '4-4' },
-    { from: '5', to: '3', text: null },
-    { from: '0', to: '3', text: null },
+    { from: '5', to: '3', text: '5-3' }, // the host refuses it, saying why
+    { from: '0', to: '3', text: '0-3' },
+    { from: '-1', to: '3', text: null },
     { from: '', to: '3', text: null },
     { from: '2', to: ' ', text: null },
     { from: 'x', to: '3', text: null },

@@ -21,11 +21,12 @@ export function proposedRange(pistes: readonly string[]): RangeProposal {
   return { from, to: from === 1 ? 12 : Math.min(highestPisteNumber, from + 7) };
 }
 
-/** "9-16" for the fields 9 and 16 (whole parts taken); null when nothing is to be added. */
+/** "9-16" for the fields 9 and 16 (whole parts taken); null when a field holds no number. Whether
+ * the range can be added (its order, its width) is the host's rule, which says why not. */
 export function rangeText(from: string | number, to: string | number): string | null {
   const first = Math.trunc(Number(from));
   const last = Math.trunc(Number(to));
   if (String(from).trim() === '' || String(to).trim() === '') return null;
-  if (!Number.isFinite(first) || !Number.isFinite(last) || first < 1 || last < first) return null;
+  if (!Number.isFinite(first) || !Number.isFinite(last) || first < 0 || last < 0) return null;
   return `${first}-${last}`;
 }

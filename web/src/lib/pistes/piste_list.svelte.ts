@@ -2,8 +2,15 @@
 // reads it by the same rule the services store it with; such changes run one after another, so
 // two quick Adds never lose one another. Local changes (remove, clear, reset) show at once.
 
+// Why typed text was not added: a message key and its parameters.
+export interface PistesProblem {
+  key: string;
+  params: Record<string, unknown> | null;
+}
+
+// `before`: the list the text is to be added to; the host then judges the text, not the list.
 export interface ReadPistes {
-  (text: string): Promise<{ pistes: string[]; text: string }>;
+  (text: string, before?: string): Promise<{ pistes: string[]; text: string; problem?: PistesProblem }>;
 }
 
 // A read list joined again reads back as the same list, so the joined text is a sound value for
@@ -20,6 +27,7 @@ export function samePistes(left: readonly string[], right: readonly string[]): b
 export class PisteList {
   #pistes = $state<string[]>([]);
   #text = $state('');
+  #problem = $state<PistesProblem | null>(null);
   #queue: Promise<void> = Promise.resolve();
   // Bumped by every local change, so a host answer about an older list is not applied over it.
   #generation = 0;
@@ -31,6 +39,11 @@ export class PisteList {
 
   get pistes(): readonly string[] {
     return this.#pistes;
+  }
+
+  /** Why the last text typed to be added was refused; cleared by the next change. */
+  get problem(): PistesProblem | null {
+    return this.#problem;
   }
 
   /** The list as a pistes box writes it ("1-8, Final"). */
@@ -57,22 +70,38 @@ export class PisteList {
     this.#set([]);
   }
 
-  /** Appends the names `typed` stands for; false when it stands for none. */
+  /** Appends the names `typed` stands for; false when it stands for none or is refused. */
   append(typed: string): Promise<boolean> {
     return this.#enqueue(async () => {
-      const added = await this.#read(typed);
-      if (added.pistes.length === 0) return false;
+      const added = await this.#read(typed, this.#text);
+      if (this.#refused(added.problem) || added.pistes.length === 0) return false;
       this.#apply(await this.#read(joined(this.#text, added.text)));
       return true;
     }, false);
   }
 
-  /** Appends a range ("9-16") to the list's text and reads the whole of it again. */
-  appendRange(range: string): Promise<void> {
-    return this.#enqueue(async () => this.#apply(await this.#read(joined(this.#text, range))), undefined);
+  /** Appends a range ("9-16") to the list's text and reads the whole of it again; false when refused. */
+  appendRange(range: string): Promise<boolean> {
+    return this.#enqueue(async () => {
+      const checked = await this.#read(range, this.#text);
+      if (this.#refused(checked.problem)) return false;
+      this.#apply(await this.#read(joined(this.#text, range)));
+      return true;
+    }, false);
+  }
+
+  /** Says why something typed cannot be added, without a read. */
+  refuse(problem: PistesProblem): void {
+    this.#problem = problem;
+  }
+
+  #refused(problem: PistesProblem | undefined): boolean {
+    this.#problem = problem ?? null;
+    return problem !== undefined;
   }
 
   #set(pistes: string[]): void {
+    this.#problem = null;
     this.#generation += 1;
     this.#pistes = pistes;
     this.#text = joined(...pistes);

@@ -62,4 +62,18 @@ describe('PisteList', () => {
     expect(list.pistes).toEqual(['1']);
     expect(list.text).toBe('1');
   });
+
+  test('text the host says it cannot read as typed is not added, and the problem is kept until the next change', async () => {
+    const problem = { key: 'pistes_range_refused', params: { from: 1, to: 999, count: 100 } };
+    const list = new PisteList(async (text) =>
+      text.includes('2000') ? { pistes: ['9-2000'], text: '9-2000', problem } : { pistes: text.split(', '), text },
+    );
+    await list.reset(['1']);
+    expect(await list.appendRange('9-2000')).toBe(false);
+    expect(await list.append('Final, 9-2000')).toBe(false);
+    expect(list.pistes).toEqual(['1']);
+    expect(list.problem).toEqual(problem);
+    expect(await list.appendRange('2-3')).toBe(true);
+    expect(list.problem).toBeNull();
+  });
 });

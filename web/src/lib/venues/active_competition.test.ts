@@ -20,7 +20,7 @@ describe('proposedCompetition', () => {
     { name: 'the one held here running today', list: [elsewhere, springHere, runningHere], id: 'running' },
     { name: 'the first held here when none runs today', list: [elsewhere, springHere], id: 'spring' },
     { name: 'a one-day competition on its day', list: [competition('day', hall, '2026-03-14')], id: 'day' },
-    { name: "the organiser's first when none is held here", list: [elsewhere, competition('b', null, '2026-03-14')], id: 'elsewhere' },
+    { name: 'none when none is held here', list: [elsewhere, competition('b', null, '2026-03-14')], id: '' },
     { name: 'none without competitions', list: [], id: '' },
   ])('$name', ({ list, id }) => {
     expect(proposedCompetition(list, hall, '2026-03-14')).toBe(id);

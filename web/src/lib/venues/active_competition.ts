@@ -9,11 +9,12 @@ export type ActiveChoice = string | null;
 
 export const listenOnly = '';
 
-/** The competition held at the venue that runs today, else the first held there, else the first of all. */
+/** The competition held at the venue that runs today, else the first held there, else none: a
+ * hall's machines never feed a competition held in another hall without the organiser choosing it. */
 export function proposedCompetition(competitions: readonly VenueCompetition[], venue: string, today: string): string {
   const here = competitions.filter((competition) => competition.place === venue);
   const running = here.find((competition) => competition.starts <= today && today <= competition.ends);
-  return (running ?? here[0] ?? competitions[0])?.id ?? listenOnly;
+  return (running ?? here[0])?.id ?? listenOnly;
 }
 
 /** The choice after a read: kept when still valid, else the proposal. */
