@@ -89,6 +89,9 @@ std::string attributeValue(std::string_view raw) {
 // space on both sides of '=' (`Nom ="DUPONT"`), and writers use it; single-quoted values are
 // passed over unread.
 Attributes readAttributes(std::string_view text, std::size_t at) {
+  // '<' cannot appear inside a tag, so a tag left open never makes the reading run on to the
+  // end of the file for every later tag.
+  text = text.substr(0, text.find('<', at));
   Attributes attributes;
   const auto skipSpace = [&] {
     while (at < text.size() && isXmlSpace(text[at])) ++at;
@@ -172,15 +175,16 @@ XmlEvent readXmlEvent(std::string_view text) {
   XmlEvent event;
   for (auto at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
     auto name = text.substr(at + 1);
-    const auto nameEnd = std::min(name.size(), name.find_first_of(" \t\r\n/>"));
+    std::size_t nameEnd = 0;
+    while (nameEnd < name.size() && isAsciiLetter(name[nameEnd])) ++nameEnd;
     name = name.substr(0, nameEnd);
-    auto rest = name;
-    if (rest.starts_with("Base")) rest.remove_prefix(4);
-    if (!rest.starts_with("Competition") ||
-        !std::all_of(rest.begin(), rest.end(), isAsciiLetter)) {
+    if (name.starts_with("Base")) name.remove_prefix(4);
+    const auto after = at + 1 + nameEnd;
+    if (!name.starts_with("Competition") ||
+        (after < text.size() && !isXmlSpace(text[after]) && text[after] != '/' && text[after] != '>')) {
       continue;
     }
-    const auto attributes = readAttributes(text, at + 1 + nameEnd);
+    const auto attributes = readAttributes(text, after);
     const auto weapon = attribute(attributes, "Arme");
     event.weapon = weapon == "F" ? "foil" : weapon == "E" ? "epee" : weapon == "S" ? "sabre" : "";
     const auto gender = attribute(attributes, "Sexe");
