@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/varnel-cli/cyrano_command.h"
+#include "tools/varnel-cli/import_command.h"
 #include "tools/varnel-cli/log_command.h"
 #include "tools/varnel-cli/pools_command.h"
 #include "tools/varnel-cli/subcommand.h"
@@ -27,6 +28,8 @@ constexpr std::array subcommands{
     Subcommand{"log", "log dump DB | log load DB < FILE   a competition's log as JSON lines", varnel::cli::logCommand},
     Subcommand{"facts", "facts FILE   the fact map (key to heads) of a JSON-lines log", varnel::cli::factsCommand},
     Subcommand{"pools", "pools order|draw   a pool's bout order, or a round's pools, from JSON", varnel::cli::poolsCommand},
+    Subcommand{"import", "import FILE   an entry file (CSV, FFF, XML) as the import panel reads it",
+               varnel::cli::importCommand},
     Subcommand{"view", "view --log FILE|--db DB --event ID   an event's view as the event page gets it",
                varnel::cli::viewCommand},
 };
