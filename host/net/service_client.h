@@ -101,7 +101,7 @@ class ServiceClient {
 // The text of a failed status: answeredText({404, ..., Answerer::Device}) == "This device answered 404".
 std::string answeredText(const ServiceResponse& response);
 
-// The JSON of a body, or nothing when it is not JSON.
+// The JSON of a body, or nothing when it is not JSON or nests deeper than outside JSON may.
 std::optional<nlohmann::ordered_json> parseBody(std::string_view body);
 
 }  // namespace varnel::net
