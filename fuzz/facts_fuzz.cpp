@@ -17,6 +17,7 @@
 #include "core/facts/log_entry_json.h"
 #include "core/facts/read_fact.h"
 #include "core/facts/split_name.h"
+#include "core/json/bounded_json.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(parsed ? kind == parsed->kind : !kind);
   (void)splitName(text);
 
-  const auto json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  const auto json = varnel::bounded::parse(text);
   if (json.is_discarded()) return 0;
   readAsEveryKind(json);
   mergeAndRead(json);

@@ -1,5 +1,6 @@
 #include "service/competition_access.h"
 
+#include "core/json/bounded_json.h"
 #include "core/service/stored_records.h"
 
 namespace varnel::online {
@@ -8,7 +9,7 @@ std::optional<StoredCompetition> findCompetition(Database& database, std::string
   auto statement = database.prepare("SELECT owner, record FROM competitions WHERE id = ?1");
   statement.bind(1, id);
   if (!statement.step()) return std::nullopt;
-  auto record = nlohmann::ordered_json::parse(statement.text(1), nullptr, false);
+  auto record = bounded::parse<nlohmann::ordered_json>(statement.text(1));
   if (!record.is_object()) record = nlohmann::ordered_json::object();
   return StoredCompetition{statement.text(0), std::move(record)};
 }

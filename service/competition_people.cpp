@@ -1,5 +1,6 @@
 #include "service/competition_people.h"
 
+#include "core/json/bounded_json.h"
 #include "core/service/stored_records.h"
 #include "core/service/typed_text.h"
 #include "service/accounts.h"
@@ -118,7 +119,7 @@ nlohmann::ordered_json refereedBy(Database& database, std::string_view accountId
       "ORDER BY c.position");
   statement.bind(1, accountId);
   while (statement.step()) {
-    const auto record = nlohmann::ordered_json::parse(statement.text(0), nullptr, false);
+    const auto record = bounded::parse<nlohmann::ordered_json>(statement.text(0));
     if (!service::isRecord(record)) continue;
     list.push_back({{"id", record["id"]},
                     {"name", service::textField(record, "name")},

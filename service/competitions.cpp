@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "core/json/bounded_json.h"
 #include "core/service/competition_details.h"
 #include "core/service/event_details.h"
 #include "core/service/pistes.h"
@@ -37,7 +38,7 @@ void storeRecord(Database& database, std::string_view id, std::string_view owner
 void addUploadedEvents(Json& record, std::string_view eventsText) {
   if (!record.contains("events") || !record["events"].is_array()) record["events"] = Json::array();
   auto& events = record["events"];
-  const auto sent = Json::parse(eventsText, nullptr, false);
+  const auto sent = bounded::parse<Json>(eventsText);
   if (!sent.is_array()) return;
   for (const auto& event : sent) {
     if (!service::isRecord(event) || !service::isRecordId(service::textField(event, "id"))) continue;

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/facts/log_entry_json.h"
+#include "core/json/bounded_json.h"
 #include "core/service/competition_details.h"
 #include "core/service/service_path.h"
 #include "service/clock.h"
@@ -64,7 +65,9 @@ Reply exchangeLog(Database& database, std::string_view competitionId, std::strin
       "INSERT INTO log (competition, id, key, entry) VALUES (?1, ?2, ?3, ?4) ON CONFLICT (competition, id) DO NOTHING");
   for (const auto& element : sent) {
     const auto entry = facts::logEntryFromJson(element);
-    if (!entry || !isVersionId(entry->id) || !isFactKey(entry->key)) {
+    // A value deeper than a device's store takes would be skipped by every device that fetched it.
+    if (!entry || !isVersionId(entry->id) || !isFactKey(entry->key) ||
+        !bounded::nestsWithin(entry->value, bounded::maxValueDepth)) {
       // Only something with an id can be named as refused; anything else is dropped unnoticed.
       if (element.is_object() && element.contains("id") && element["id"].is_string())
         refused.push_back(element["id"].get<std::string>());
@@ -81,7 +84,9 @@ Reply exchangeLog(Database& database, std::string_view competitionId, std::strin
   read.bind(1, competitionId).bind(2, after);
   while (read.step()) {
     next = read.integer(0);
-    entries.push_back(nlohmann::ordered_json::parse(read.text(1)));
+    // A version stored before nesting was bounded is passed over, so the cursor still moves on.
+    auto entry = bounded::parse<nlohmann::ordered_json>(read.text(1));
+    if (!entry.is_discarded()) entries.push_back(std::move(entry));
   }
   transaction.commit();
   return Reply{200,

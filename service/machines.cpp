@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/json/bounded_json.h"
 #include "core/service/typed_text.h"
 
 namespace varnel::online {
@@ -32,7 +33,7 @@ Reply storeMachineStrips(Database& database, std::string_view competitionId, con
     if (key.empty()) continue;
     auto stored = database.prepare("SELECT strip FROM machines WHERE competition = ?1 AND piste = ?2");
     stored.bind(1, competitionId).bind(2, key);
-    if (stored.step() && updatedAtOf(nlohmann::json::parse(stored.text(0), nullptr, false)) > updatedAtOf(strip))
+    if (stored.step() && updatedAtOf(bounded::parse(stored.text(0))) > updatedAtOf(strip))
       continue;
     database.prepare("INSERT OR REPLACE INTO machines (competition, piste, strip) VALUES (?1, ?2, ?3)")
         .bind(1, competitionId)
@@ -49,7 +50,10 @@ Reply machineStrips(Database& database, std::string_view competitionId) {
   auto pistes = nlohmann::ordered_json::array();
   auto statement = database.prepare("SELECT strip FROM machines WHERE competition = ?1 ORDER BY piste");
   statement.bind(1, competitionId);
-  while (statement.step()) pistes.push_back(nlohmann::ordered_json::parse(statement.text(0), nullptr, false));
+  while (statement.step()) {
+    auto strip = bounded::parse<nlohmann::ordered_json>(statement.text(0));
+    if (!strip.is_discarded()) pistes.push_back(std::move(strip));
+  }
   return Reply{200, {{"pistes", std::move(pistes)}}};
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/i18n/slug.h"
+#include "core/json/bounded_json.h"
 #include "core/service/stored_records.h"
 
 namespace varnel::online {
@@ -12,7 +13,7 @@ namespace {
 nlohmann::ordered_json recordsOf(Statement& statement) {
   auto list = nlohmann::ordered_json::array();
   while (statement.step()) {
-    auto record = nlohmann::ordered_json::parse(statement.text(0), nullptr, false);
+    auto record = bounded::parse<nlohmann::ordered_json>(statement.text(0));
     if (service::isRecord(record)) list.push_back(std::move(record));
   }
   return list;

@@ -8,6 +8,7 @@
 
 #include "core/i18n/translators.h"
 #include "service/body_limits.h"
+#include "core/json/bounded_json.h"
 #include "core/service/service_path.h"
 #include "service/competition_access.h"
 #include "service/competitions.h"
@@ -38,7 +39,15 @@ const i18n::Translator& translatorOf(const httplib::Request& request) {
 }
 
 nlohmann::json jsonBody(const httplib::Request& request) {
-  return nlohmann::json::parse(request.body, nullptr, false);
+  return bounded::parse(request.body);
+}
+
+// Every body but a form's is read as JSON by some route. One nested too deeply is refused before
+// any route sees it, rather than read as no body at all.
+bool nestsTooDeep(const httplib::Request& request) {
+  const auto type = request.get_header_value("content-type");
+  if (type.starts_with("application/x-www-form-urlencoded") || type.starts_with("multipart/form-data")) return false;
+  return bounded::textDepth(request.body) > bounded::maxDepth;
 }
 
 // The fields of a form post; a JSON object is taken as a form too, its texts as they are and
@@ -159,7 +168,9 @@ void Server::route() {
       const auto now = options_.clock();
       auto lock = database_.lock();
 
-      if (path == "/sign-in" && isPost(request)) {
+      if (nestsTooDeep(request)) {
+        reply = refusal(std::string(bounded::tooDeepText));
+      } else if (path == "/sign-in" && isPost(request)) {
         const auto body = jsonBody(request);
         const auto email = body.is_object() && body.contains("email") && body["email"].is_string()
                                ? body["email"].get<std::string>()

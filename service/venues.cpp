@@ -1,5 +1,6 @@
 #include "service/venues.h"
 
+#include "core/json/bounded_json.h"
 #include "core/service/screens.h"
 #include "core/service/service_path.h"
 #include "core/service/stored_records.h"
@@ -17,7 +18,7 @@ bool venueIdTaken(Database& database, std::string_view id) {
 
 // The saved screens sent with an uploaded venue, as many as a venue may have.
 void storeUploadedScreens(Database& database, std::string_view venueId, std::string_view screensText) {
-  const auto sent = Json::parse(screensText, nullptr, false);
+  const auto sent = bounded::parse<Json>(screensText);
   if (!sent.is_array()) return;
   auto screens = Json::array();
   for (const auto& element : sent) {
@@ -28,7 +29,7 @@ void storeUploadedScreens(Database& database, std::string_view venueId, std::str
   auto read = database.prepare("SELECT record FROM venues WHERE id = ?1");
   read.bind(1, venueId);
   if (!read.step()) return;
-  auto record = Json::parse(read.text(0), nullptr, false);
+  auto record = bounded::parse<Json>(read.text(0));
   if (!record.is_object()) return;
   record["screens"] = std::move(screens);
   database.prepare("UPDATE venues SET record = ?2 WHERE id = ?1").bind(1, venueId).bind(2, record.dump()).run();

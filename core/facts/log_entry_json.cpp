@@ -1,5 +1,7 @@
 #include "core/facts/log_entry_json.h"
 
+#include "core/json/bounded_json.h"
+
 namespace varnel::facts {
 
 nlohmann::ordered_json logEntryToJson(const LogEntry& entry) {
@@ -51,7 +53,7 @@ std::optional<LogEntry> logEntryFromJson(const nlohmann::json& json) { return re
 std::optional<LogEntry> logEntryFromJson(const nlohmann::ordered_json& json) { return readEntry(json); }
 
 std::optional<LogEntry> parseLogEntry(std::string_view text) {
-  auto json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  auto json = bounded::parse(text);
   if (json.is_discarded()) return std::nullopt;
   return readEntry(json);
 }

@@ -1,6 +1,7 @@
 #include "core/sync/log_messages.h"
 
 #include "core/facts/log_entry_json.h"
+#include "core/json/bounded_json.h"
 
 namespace varnel::sync {
 namespace {
@@ -38,6 +39,14 @@ std::optional<LogAnswer> readLogAnswer(const nlohmann::json& body) {
   answer.refused = textsOf(body, "refused").value_or(std::vector<std::string>{});
   answer.events = textsOf(body, "events");
   return answer;
+}
+
+nlohmann::json parseLogAnswer(std::string_view text) {
+  // {"entries": [entry, ...]}: an entry opens at the third level.
+  constexpr std::size_t entryDepth = 3;
+  auto body = bounded::parseItems(text, entryDepth);
+  if (body.is_discarded()) return nullptr;
+  return body;
 }
 
 }  // namespace varnel::sync

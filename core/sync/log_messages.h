@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -38,5 +39,10 @@ struct LogAnswer {
 // log entry is skipped rather than failing the answer, so one damaged version cannot stop every
 // later exchange; `refused` and `events` keep their texts, and one that is not a list is absent.
 std::optional<LogAnswer> readLogAnswer(const nlohmann::json& body);
+
+// The JSON of the answer's text, for readLogAnswer: null when it is not JSON. An element of
+// `entries` nested deeper than outside JSON may reads as null, so it is skipped like any damaged
+// version while the others merge and the cursor moves past it, and it is never fetched again.
+nlohmann::json parseLogAnswer(std::string_view text);
 
 }  // namespace varnel::sync

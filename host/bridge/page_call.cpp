@@ -2,12 +2,15 @@
 
 #include <utility>
 
+#include "core/json/bounded_json.h"
 #include "host/bridge/permissions.h"
 
 namespace varnel::bridge {
 
 std::variant<PageCall, Refusal> readPageMessage(std::string_view text) {
-  const auto message = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  const auto read = bounded::read(text);
+  if (read.tooDeep) return Refusal{std::string(bounded::tooDeepText)};
+  const auto& message = read.value;
   if (!message.is_object()) return Refusal{"The bridge message is not a JSON object"};
   const auto command = message.find("cmd");
   if (command == message.end() || !command->is_string()) return Refusal{"The bridge message names no command"};
@@ -17,11 +20,12 @@ std::variant<PageCall, Refusal> readPageMessage(std::string_view text) {
   return PageCall{command->get<std::string>(), *args};
 }
 
-std::optional<nlohmann::json> readArguments(std::string_view body) {
+std::variant<nlohmann::json, Refusal> readArguments(std::string_view body) {
   if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) return nlohmann::json::object();
-  auto args = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
-  if (!args.is_object()) return std::nullopt;
-  return args;
+  auto read = bounded::read(body);
+  if (read.tooDeep) return Refusal{std::string(bounded::tooDeepText)};
+  if (!read.value.is_object()) return Refusal{"The body must be one JSON object"};
+  return std::move(read.value);
 }
 
 void submitPageCall(Dispatcher& dispatcher, std::string_view window, PageCall call, Dispatcher::Completion done) {

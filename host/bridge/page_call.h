@@ -19,12 +19,13 @@ struct PageCall {
 };
 
 // The web view's message: one JSON text {"cmd": name, "args": {...}}; missing args are {}.
-// Anything else is refused with a plain text, so a malformed message still gets an answer.
+// Anything else, a message nested too deeply included, is refused with a plain text, so a
+// malformed message still gets an answer.
 std::variant<PageCall, Refusal> readPageMessage(std::string_view text);
 
-// Serve mode's body: the JSON arguments alone; an empty body means {}. Nothing when the body is
-// not one JSON object.
-std::optional<nlohmann::json> readArguments(std::string_view body);
+// Serve mode's body: the JSON arguments alone; an empty body means {}. A body that is not one JSON
+// object, or nests deeper than outside JSON may, is refused with a plain text.
+std::variant<nlohmann::json, Refusal> readArguments(std::string_view body);
 
 // Checks the window's permissions and, only when allowed, posts the command to the domain thread.
 // A refused command runs nothing: its completion is called at once on the caller's thread.

@@ -6,6 +6,7 @@
 
 #include "core/i18n/languages.h"
 #include "core/i18n/translators.h"
+#include "core/json/bounded_json.h"
 #include "core/service/answer_on_device.h"
 #include "host/net/form_body.h"
 #include "host/net/service_path_check.h"
@@ -45,7 +46,7 @@ std::string notJsonText(const ServiceResponse& response, std::string_view langua
 }
 
 std::optional<ordered_json> parseBody(std::string_view body) {
-  auto parsed = ordered_json::parse(body, nullptr, false);
+  auto parsed = bounded::parse<ordered_json>(body);
   if (parsed.is_discarded()) return std::nullopt;
   return parsed;
 }

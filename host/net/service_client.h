@@ -108,7 +108,7 @@ std::string notJsonText(const ServiceResponse& response, std::string_view langua
 // There is no connection to the online service, in `language`.
 std::string offlineText(std::string_view language);
 
-// The JSON of a body, or nothing when it is not JSON.
+// The JSON of a body, or nothing when it is not JSON or nests deeper than outside JSON may.
 std::optional<nlohmann::ordered_json> parseBody(std::string_view body);
 
 }  // namespace varnel::net

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/sync/log_messages.h"
 #include "host/store/competition_id.h"
 
 namespace varnel::net {
@@ -21,9 +22,7 @@ sync::LogTransport logTransport(ServiceContext context, std::string competitionI
                                 FetchRequest{.method = "POST", .headers = {}, .body = request});
     if (auto* failure = std::get_if<store::Failure>(&fetched)) return sync::NetworkFailure{failure->text};
     const auto& response = std::get<ServiceResponse>(fetched);
-    auto body = nlohmann::json::parse(response.body, nullptr, false);
-    if (body.is_discarded()) body = nullptr;
-    return sync::LogResponse{response.status, std::move(body)};
+    return sync::LogResponse{response.status, sync::parseLogAnswer(response.body)};
   };
 }
 

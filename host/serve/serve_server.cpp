@@ -15,6 +15,7 @@
 #include "host/serve/accept_encoding.h"
 #include "host/serve/event_hub.h"
 #include "host/serve/secret.h"
+#include "host/serve/served_host.h"
 
 namespace varnel::serve {
 namespace {
@@ -70,12 +71,6 @@ bool hasTwoFramings(const httplib::Request& request) {
   return request.has_header("Content-Length") && request.has_header("Transfer-Encoding");
 }
 
-std::string lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char letter) { return static_cast<char>(std::tolower(letter)); });
-  return text;
-}
-
 }  // namespace
 
 struct ServeServer::Running {
@@ -95,13 +90,7 @@ struct ServeServer::Running {
            sameSecret(request.get_header_value("x-varnel-secret"), options.secret);
   }
 
-  // Only the names this server is reached by on this computer: a page of another site that
-  // rebinds its own name to 127.0.0.1 arrives with its own name here.
-  bool servesHost(const httplib::Request& request) const {
-    const auto host = lowered(request.get_header_value("Host"));
-    const auto suffix = ":" + std::to_string(port);
-    return host == "127.0.0.1" + suffix || host == "localhost" + suffix;
-  }
+  bool servesHost(const httplib::Request& request) const { return isServedHost(request.get_header_value("Host"), port); }
 
   void servePage(const httplib::Request& request, httplib::Response& response) const {
     const auto file = options.pages(request.path);
@@ -131,11 +120,11 @@ struct ServeServer::Running {
   void callCommand(const httplib::Request& request, httplib::Response& response) {
     if (!presentsSecret(request)) return answerText(response, 403, "Wrong or missing secret");
     auto args = bridge::readArguments(request.body);
-    if (!args) return answerText(response, 400, "The body must be one JSON object");
+    if (const auto* refusal = std::get_if<bridge::Refusal>(&args)) return answerText(response, 400, refusal->text);
 
     auto promise = std::make_shared<std::promise<bridge::Outcome>>();
     auto outcome = promise->get_future();
-    bridge::submitPageCall(dispatcher, bridge::mainWindow, bridge::PageCall{request.matches[1], std::move(*args)},
+    bridge::submitPageCall(dispatcher, bridge::mainWindow, bridge::PageCall{request.matches[1], std::move(std::get<nlohmann::json>(args))},
                            [promise](bridge::Outcome done) { promise->set_value(std::move(done)); });
     const auto result = outcome.get();
     if (const auto* refusal = std::get_if<bridge::Refusal>(&result)) return answerText(response, 422, refusal->text);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/json/bounded_json.h"
 #include "host/store/competition_id.h"
 #include "host/store/text_cleaning.h"
 
@@ -12,7 +13,7 @@ namespace {
 nlohmann::json storedCopy(const nlohmann::json& value) {
   auto cleaned = cleanValue(value);
   const auto& clean = cleaned ? *cleaned : value;
-  return nlohmann::json::parse(clean.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  return bounded::parse(clean.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 bool isAccountId(std::string_view accountId) {
@@ -26,6 +27,9 @@ CompetitionStore::CompetitionStore(EntryDatabase database, facts::FactLog log, C
     : database_(std::move(database)), log_(std::move(log)), clock_(std::move(clock)) {}
 
 Result<StoredBatch> CompetitionStore::write(std::span<const facts::FactPair> pairs) {
+  for (const auto& pair : pairs) {
+    if (!bounded::nestsWithin(pair.value, bounded::maxValueDepth)) return Failure{std::string(bounded::tooDeepText)};
+  }
   std::vector<std::string> keys;
   for (const auto& pair : pairs) {
     auto cleaned = cleanText(pair.key);
@@ -51,6 +55,9 @@ Result<std::vector<facts::LogEntry>> CompetitionStore::merge(std::span<const fac
   std::vector<facts::LogEntry> cleaned;
   cleaned.reserve(entries.size());
   for (const auto& entry : entries) {
+    // Such a version could never be stored, read back or sent on: it is left out, and the
+    // versions around it still merge.
+    if (!bounded::nestsWithin(entry.value, bounded::maxValueDepth)) continue;
     auto clean = cleanEntry(entry);
     cleaned.push_back(clean ? std::move(*clean) : entry);
   }

@@ -34,10 +34,12 @@ class CompetitionStore {
   // Appends one version per pair, in order, and stores them all in one transaction. Returns only
   // once the transaction committed. Each value is copied through its JSON text (non-finite numbers
   // become null) and cleaned. When storing fails the versions stay in the log in memory, so the
-  // page still shows what was typed, and the failure says that the laptop did not keep it.
+  // page still shows what was typed, and the failure says that the laptop did not keep it. A batch
+  // with a value nested deeper than bounded::maxValueDepth is refused whole, before anything.
   Result<StoredBatch> write(std::span<const facts::FactPair> pairs);
 
-  // Merges versions that came from elsewhere and stores exactly those that were new.
+  // Merges versions that came from elsewhere and stores exactly those that were new. A version
+  // whose value nests deeper than bounded::maxValueDepth is left out.
   Result<std::vector<facts::LogEntry>> merge(std::span<const facts::LogEntry> entries);
 
  private:

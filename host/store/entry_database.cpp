@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/json/bounded_json.h"
 #include "host/store/competition_id.h"
 #include "host/store/text_cleaning.h"
 #include "host/store/transaction.h"
@@ -22,12 +23,13 @@ std::string jsonText(const nlohmann::json& value) {
 std::string replacesText(const std::vector<std::string>& replaces) { return jsonText(nlohmann::json(replaces)); }
 
 std::optional<nlohmann::json> parseJson(std::string_view text) {
-  auto parsed = nlohmann::json::parse(text, nullptr, false);
-  if (!parsed.is_discarded()) return parsed;
+  auto read = bounded::read(text);
+  if (!read.value.is_discarded()) return std::move(read.value);
+  if (read.tooDeep) return std::nullopt;
   // A file edited by another tool may hold bytes that are not UTF-8: read what the text says.
   auto cleaned = cleanText(text);
   if (!cleaned) return std::nullopt;
-  parsed = nlohmann::json::parse(*cleaned, nullptr, false);
+  auto parsed = bounded::parse(*cleaned);
   if (parsed.is_discarded()) return std::nullopt;
   return parsed;
 }
@@ -105,7 +107,9 @@ Result<std::vector<facts::LogEntry>> EntryDatabase::all() {
     if (auto* failure = std::get_if<Failure>(&state)) return *failure;
     if (std::get<StepState>(state) == StepState::Done) break;
     auto value = parseJson(statement.text(2));
-    if (!value) continue;
+    // A value nested deeper than the store takes came from another tool; it is left out like a
+    // damaged one.
+    if (!value || !bounded::nestsWithin(*value, bounded::maxValueDepth)) continue;
     records.push_back(facts::LogEntry{
         .id = std::string(statement.text(0)),
         .key = std::string(statement.text(1)),

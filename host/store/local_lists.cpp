@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/i18n/slug.h"
+#include "core/json/bounded_json.h"
 
 namespace varnel::store {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 std::optional<RecordList> parsedList(LocalRecords& records, std::string_view key) {
   const auto text = records.read(key);
   if (!text) return std::nullopt;
-  auto parsed = RecordList::parse(*text, nullptr, false);
+  auto parsed = bounded::parse<RecordList>(*text);
   if (parsed.is_discarded() || !parsed.is_array()) return std::nullopt;
   return parsed;
 }
@@ -77,7 +78,7 @@ RecordList readVenues(LocalRecords& records, const RandomSource& random) {
   if (auto venues = parsedList(records, localKeys::venues)) return *venues;
   const auto olderText = records.read(localKeys::olderVenues);
   if (!olderText) return RecordList::array();
-  const auto older = nlohmann::ordered_json::parse(*olderText, nullptr, false);
+  const auto older = bounded::parse<nlohmann::ordered_json>(*olderText);
   if (older.is_discarded() || !older.is_object()) return RecordList::array();
   auto venues = migratedVenues(older, random);
   // Should the write fail, the venues are still shown; the next read migrates again.

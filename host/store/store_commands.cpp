@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/facts/log_entry_json.h"
+#include "core/json/bounded_json.h"
 #include "core/views/event_view.h"
 #include "host/store/competition_store.h"
 #include "host/store/local_records.h"
@@ -76,7 +77,7 @@ Result<std::optional<std::string>> signedInAccount(const StoreSettings& settings
   if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
   const auto text = std::get<LocalRecords>(opened).read(localKeys::account);
   if (!text) return std::optional<std::string>();
-  const auto account = json::parse(*text, nullptr, false);
+  const auto account = bounded::parse(*text);
   if (!account.is_object() || !account.contains("id") || !account["id"].is_string()) {
     return std::optional<std::string>();
   }
@@ -114,7 +115,11 @@ struct StoreCommands {
     auto* store = registry.find(args["handle"].get<StoreHandle>());
     if (store == nullptr) return Refusal{"Unknown store"};
     std::vector<facts::FactPair> pairs;
-    for (const auto& pair : args["batch"]) pairs.push_back({pair["key"].get<std::string>(), pair["value"]});
+    for (const auto& pair : args["batch"]) {
+      // Measured before the value is copied: a copy recurses once per level.
+      if (!bounded::nestsWithin(pair["value"], bounded::maxValueDepth)) return Refusal{std::string(bounded::tooDeepText)};
+      pairs.push_back({pair["key"].get<std::string>(), pair["value"]});
+    }
     auto stored = store->write(pairs);
     if (auto* failure = std::get_if<Failure>(&stored)) return Refusal{failure->text};
     Answer undo = Answer::array();

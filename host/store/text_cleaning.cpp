@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/json/bounded_json.h"
+
 namespace varnel::store {
 namespace {
 
@@ -71,16 +73,21 @@ std::optional<std::string> cleanText(std::string_view text) {
   return cleaned;
 }
 
-std::optional<nlohmann::json> cleanValue(const nlohmann::json& value) {
+namespace {
+
+// `levels` is how many more arrays and objects the walk may enter: the store takes no value
+// deeper than that, so its recursion stays bounded whatever it is handed.
+std::optional<nlohmann::json> cleanWithin(const nlohmann::json& value, std::size_t levels) {
   if (value.is_string()) {
     auto cleaned = cleanText(value.get_ref<const std::string&>());
     if (!cleaned) return std::nullopt;
     return nlohmann::json(std::move(*cleaned));
   }
+  if (levels == 0) return std::nullopt;
   if (value.is_array()) {
     std::optional<nlohmann::json> changed;
     for (std::size_t index = 0; index < value.size(); ++index) {
-      auto cleaned = cleanValue(value[index]);
+      auto cleaned = cleanWithin(value[index], levels - 1);
       if (!cleaned) continue;
       if (!changed) changed = value;
       (*changed)[index] = std::move(*cleaned);
@@ -93,7 +100,7 @@ std::optional<nlohmann::json> cleanValue(const nlohmann::json& value) {
     nlohmann::json renamed = nlohmann::json::object();
     for (auto member = value.begin(); member != value.end(); ++member) {
       auto cleanedName = cleanText(member.key());
-      auto cleanedMember = cleanValue(member.value());
+      auto cleanedMember = cleanWithin(member.value(), levels - 1);
       anyChange = anyChange || cleanedName || cleanedMember;
       auto memberValue = cleanedMember ? std::move(*cleanedMember) : member.value();
       if (cleanedName) {
@@ -110,6 +117,12 @@ std::optional<nlohmann::json> cleanValue(const nlohmann::json& value) {
     return cleanedObject;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> cleanValue(const nlohmann::json& value) {
+  return cleanWithin(value, bounded::maxValueDepth);
 }
 
 std::optional<facts::LogEntry> cleanEntry(const facts::LogEntry& entry) {

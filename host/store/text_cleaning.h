@@ -19,7 +19,8 @@ namespace varnel::store {
 std::optional<std::string> cleanText(std::string_view text);
 
 // Cleans every string of the value, object member names included. When two member names become
-// equal, the member whose name was clean already is kept.
+// equal, the member whose name was clean already is kept. Only the levels a stored value may have
+// (bounded::maxValueDepth) are cleaned: deeper values are refused before they reach here.
 std::optional<nlohmann::json> cleanValue(const nlohmann::json& value);
 
 // Cleans the entry's key, value and time. Ids are identities and are kept byte for byte: cleaning

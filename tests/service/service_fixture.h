@@ -55,6 +55,9 @@ class ServiceFixture : public ::testing::Test {
 
   void advance(std::chrono::milliseconds step) { now_ += step.count(); }
 
+  // The address a client reaches the service at, as the program's --service takes it.
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(server_->port()); }
+
   std::string lastCode(const std::string& email) {
     std::scoped_lock lock(codesMutex_);
     const auto& sent = codes_[email];

@@ -311,5 +311,18 @@ TEST(Exchange, keptUpToDateAsVersionsArriveItAnswersAsAPassOverTheLogWould) {
   }
 }
 
+// An entry nested past what outside JSON may is read as null, so readLogAnswer skips it and the
+// cursor still moves; text that is not JSON is null.
+TEST(Exchange, readsAnAnswerWithAnEntryNestedTooDeeplyAsTheOthersAndTheCursor) {
+  const auto deep = std::string(40'000, '[') + std::string(40'000, ']');
+  const auto answer = readLogAnswer(parseLogAnswer(
+      R"({"entries":[{"id":"x.1/000001","key":"k","value":)" + deep +
+      R"(},{"id":"x.1/000002","key":"k","value":2}],"next":9})"));
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(idsOf(answer->entries), (std::vector<std::string>{"x.1/000002"}));
+  EXPECT_EQ(answer->next, 9);
+  EXPECT_TRUE(parseLogAnswer("{\"entries\":").is_null());
+}
+
 }  // namespace
 }  // namespace varnel::sync

@@ -7,6 +7,10 @@
 namespace varnel::bridge {
 namespace {
 
+std::string nested(std::size_t depth, std::string_view inner = "1") {
+  return std::string(depth, '[') + std::string(inner) + std::string(depth, ']');
+}
+
 TEST(PageCall, readsTheWebViewMessageAndRefusesWhatIsNotOne) {
   const auto call = std::get<PageCall>(readPageMessage(R"({"cmd":"cyrano_send","args":{"piste":"Red","text":"|EFP1|"}})"));
   EXPECT_EQ(call.command, "cyrano_send");
@@ -29,13 +33,34 @@ TEST(PageCall, readsTheWebViewMessageAndRefusesWhatIsNotOne) {
   }
 }
 
+// A page's message of a few hundred kilobytes nested 100 000 levels deep is refused before any
+// value is built; 64 levels in all is still a message.
+TEST(PageCall, refusesMessagesAndBodiesNestedTooDeeply) {
+  const auto message = [](std::size_t depth) {
+    return R"({"cmd":"store_write","args":{"batch":)" + nested(depth - 2) + "}}";
+  };
+  EXPECT_TRUE(std::holds_alternative<PageCall>(readPageMessage(message(64))));
+  EXPECT_EQ(std::get<Refusal>(readPageMessage(message(65))).text, "The data is nested too deeply");
+  EXPECT_EQ(std::get<Refusal>(readPageMessage(message(100'000))).text, "The data is nested too deeply");
+  // Brackets inside texts are not nesting.
+  EXPECT_TRUE(std::holds_alternative<PageCall>(
+      readPageMessage(R"({"cmd":"x","args":{"t":")" + std::string(100'000, '[') + R"("}})")));
+
+  const auto body = [](std::size_t depth) { return R"({"batch":)" + nested(depth - 1) + "}"; };
+  EXPECT_TRUE(std::holds_alternative<nlohmann::json>(readArguments(body(64))));
+  EXPECT_EQ(std::get<Refusal>(readArguments(body(65))).text, "The data is nested too deeply");
+  EXPECT_EQ(std::get<Refusal>(readArguments(body(100'000))).text, "The data is nested too deeply");
+}
+
 TEST(PageCall, readsServeModeBodies) {
-  EXPECT_EQ(readArguments(""), nlohmann::json::object());
-  EXPECT_EQ(readArguments(" \r\n"), nlohmann::json::object());
-  EXPECT_EQ(readArguments(R"({"piste":"3"})"), nlohmann::json({{"piste", "3"}}));
-  EXPECT_EQ(readArguments("[]"), std::nullopt);
-  EXPECT_EQ(readArguments("null"), std::nullopt);
-  EXPECT_EQ(readArguments("{\"piste\":"), std::nullopt);
+  using Read = std::variant<nlohmann::json, Refusal>;
+  EXPECT_EQ(readArguments(""), Read(nlohmann::json::object()));
+  EXPECT_EQ(readArguments(" \r\n"), Read(nlohmann::json::object()));
+  EXPECT_EQ(readArguments(R"({"piste":"3"})"), Read(nlohmann::json({{"piste", "3"}})));
+  for (const std::string_view body : {"[]", "null", "{\"piste\":"}) {
+    SCOPED_TRACE(body);
+    EXPECT_EQ(std::get<Refusal>(readArguments(body)).text, "The body must be one JSON object");
+  }
 }
 
 TEST(OpenUrl, onlyWebMailAndPhoneAddressesAreHandedToTheSystem) {

@@ -143,6 +143,9 @@ TEST_F(ServeMode, bridgeCallsAnswerRefuseAndGuardTheSecretAndTheHost) {
       {"bad JSON", "/bridge/cyrano_status", withSecret(), "{\"piste\":", 400, "The body must be one JSON object"},
       {"JSON that is not an object", "/bridge/cyrano_status", withSecret(), "[1]", 400,
        "The body must be one JSON object"},
+      {"a store_write nested 28 000 levels", "/bridge/store_write", withSecret(),
+       R"({"handle":1,"batch":[{"key":"event/e/x","value":)" + std::string(28'000, '[') + std::string(28'000, ']') + "}]}",
+       400, "The data is nested too deeply"},
       {"localhost by name", "/bridge/cyrano_status", withSecret({{"Host", "localhost:" + port}}), "", 200,
        R"({"port":50100,"listening":true,"problem":null,"addresses":[]})"},
   };

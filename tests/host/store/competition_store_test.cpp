@@ -129,6 +129,35 @@ TEST(StoreCompetition, openingCleansStoredRecordsAndRewritesOnlyThoseItChanged) 
   EXPECT_EQ(rawValue(raw, "a.1/000004"), "not json");
 }
 
+std::string nestedText(std::size_t depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); }
+
+// The attack: a version from the service whose value nests 40 000 levels. It is left out, and the
+// versions around it merge and are stored; so is a value just deeper than the store takes, which
+// another tool might have written into the file.
+TEST(StoreCompetition, leavesOutVersionsNestedTooDeeplyAndKeepsTheOthers) {
+  TemporaryDirectory directory;
+  {
+    auto store = open(directory, deviceA);
+    // Moved, never copied: a copy recurses once per level. The parser itself does not recurse.
+    std::vector<LogEntry> entries;
+    const std::pair<const char*, std::size_t> depths[] = {{"a", 0}, {"b", 40'000}, {"c", 57}, {"d", 56}};
+    for (const auto& [name, depth] : depths) {
+      entries.push_back({.id = "b.1/00000" + std::to_string(entries.size() + 1), .key = "event/E/note/"s + name,
+                         .value = json::parse(nestedText(depth)), .replaces = {}, .at = ""});
+    }
+    EXPECT_EQ(idsOf(must(store.merge(entries))), (std::vector<std::string>{"b.1/000001", "b.1/000004"}));
+  }
+  {
+    auto raw = rawFile(directory);
+    must(raw.execute("INSERT INTO entries VALUES ('b.1/000005', 'event/E/note/e', '" + nestedText(40'000) +
+                     "', '[]', ''), ('b.1/000006', 'event/E/note/f', '" + nestedText(57) + "', '[]', '')"));
+  }
+  const auto store = open(directory, deviceB);
+  std::vector<std::string> kept;
+  for (const auto& entry : store.log().entries()) kept.push_back(entry.id);
+  EXPECT_EQ(kept, (std::vector<std::string>{"b.1/000001", "b.1/000004"}));
+}
+
 TEST(StoreCompetition, aKeyChangedTwiceKeepsOneHeadAfterTheMoveToAnAccount) {
   TemporaryDirectory directory;
   {

@@ -225,6 +225,29 @@ TEST_F(StoreCommandsTest, refusesWithOnePlainText) {
   EXPECT_EQ(answer("store_facts", {{"handle", handle}}), Answer::object());
 }
 
+// The attack: a page's store_write with a value nested 28 000 levels (built here without the
+// bridge, which refuses such a message before any value exists) is refused with the plain text,
+// and so is one just past what a stored value may have; one at that depth is stored.
+TEST_F(StoreCommandsTest, refusesAValueNestedTooDeeply) {
+  const auto handle = openStore();
+  const auto nested = [](std::size_t depth) {
+    json value = "x";
+    for (std::size_t level = 0; level < depth; ++level) value = json::array({std::move(value)});
+    return value;
+  };
+  for (const std::size_t depth : {28'000, 57}) {
+    // Moved into place, never copied: a copy recurses once per level.
+    json deepPair = {{"key", "event/E/note/b"}};
+    deepPair["value"] = nested(depth);
+    json args = {{"handle", handle}, {"batch", json::array({{{"key", "event/E/note/a"}, {"value", 1}}})}};
+    args["batch"].push_back(std::move(deepPair));
+    EXPECT_EQ(refusal("store_write", args), "The data is nested too deeply") << depth;
+  }
+  EXPECT_EQ(answer("store_facts", {{"handle", handle}}), Answer::object());
+  answer("store_write", {{"handle", handle}, {"batch", {{{"key", "event/E/note/b"}, {"value", nested(56)}}}}});
+  EXPECT_EQ(answer("store_facts", {{"handle", handle}})["event/E/note/b"], nested(56));
+}
+
 TEST_F(StoreCommandsTest, refusesAWriteTheDiskDidNotTakeWithSqlitesMessage) {
   const auto handle = openStore();
   auto connection = must(Connection::open(entryDatabaseFile(directory.path(), competitionId), Durability::Full));
