@@ -15,7 +15,9 @@ nlohmann::json logEntry(const std::string& id, const std::string& key, nlohmann:
 }
 
 // The attacks as they were made: ~200 KB bodies nested 100 000 levels at the log, the machines and
-// a JSON form (and at sign-in, which needs no token), each answered 400 with the plain text.
+// a JSON form (and at sign-in, which needs no token and takes 64 KiB at most, so its attack nests
+// 30 000 levels to pass the size limit and meet the nesting one), each answered 400 with the plain
+// text.
 TEST_F(Nesting, RefusesBodiesNestedTooDeeplyAndAnswersOn) {
   const auto token = signIn("owner@club.fr");
   const auto id = postForm("/competitions", {{"name", "Open"}, {"starts", "2026-04-01"}}, token).body["id"].get<std::string>();
@@ -26,7 +28,7 @@ TEST_F(Nesting, RefusesBodiesNestedTooDeeplyAndAnswersOn) {
       {"/competitions/" + id + "/machines", R"({"pistes":[{"piste":"1","right":)" + deep + "}]}"},
       {"/competitions/" + id, R"({"action":"rename","name":)" + deep + "}"},
       {"/competitions", R"({"name":)" + deep + "}"},
-      {"/sign-in", R"({"email":)" + deep + "}"},
+      {"/sign-in", R"({"email":)" + nested(30'000) + "}"},
   };
   for (const auto& [path, body] : attacks) {
     SCOPED_TRACE(path);
