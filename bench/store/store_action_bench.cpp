@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/store/scratch_directory.h"
+#include "tests/support/scratch_folder.h"
 #include "bench/support/competition_logs.h"
 #include "core/facts/fact_keys.h"
 #include "host/bridge/dispatcher.h"
@@ -75,7 +75,7 @@ class Program {
   StoreHandle handle() const { return handle_; }
 
  private:
-  ScratchDirectory directory_;
+  testing::ScratchFolder directory_;
   std::shared_ptr<sync::DomainLink> link_ = std::make_shared<sync::DomainLink>();
   std::unique_ptr<bridge::Dispatcher> dispatcher_;
   std::optional<sync::DomainLink::Attachment> onDomain_;
@@ -118,7 +118,7 @@ BENCHMARK(BM_StoreWrite2Into100740)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 // The floor: one durable transaction of two rows in the same file.
 void BM_DurableCommitOf2Rows(benchmark::State& state) {
-  ScratchDirectory directory;
+  testing::ScratchFolder directory;
   fillStore(directory.path(), bench::fencedEntries());
   auto database = std::get<EntryDatabase>(openEntryDatabase(directory.path(), competitionId));
   std::int64_t number = 0;
@@ -141,7 +141,7 @@ class GrownStore {
   std::filesystem::path file() const { return entryDatabaseFile(directory_.path(), competitionId); }
 
  private:
-  ScratchDirectory directory_;
+  testing::ScratchFolder directory_;
 };
 
 const GrownStore& grownStore() {

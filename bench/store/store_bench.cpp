@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/store/scratch_directory.h"
+#include "tests/support/scratch_folder.h"
 #include "host/store/competition_store.h"
 
 namespace varnel::store {
@@ -30,7 +30,7 @@ std::vector<facts::FactPair> boutBatch(std::int64_t number) {
 }
 
 void writeOneBatch(benchmark::State& state, Durability durability) {
-  ScratchDirectory directory;
+  testing::ScratchFolder directory;
   auto store = openStore(directory.path(), durability);
   std::int64_t number = 0;
   for (auto _ : state) {

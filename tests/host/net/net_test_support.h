@@ -17,30 +17,11 @@
 
 #include "host/net/service_client.h"
 #include "host/store/local_records.h"
+#include "tests/support/scratch_folder.h"
 
 namespace varnel::net::testing {
 
-class ScratchFolder {
- public:
-  ScratchFolder()
-      : path_(std::filesystem::temp_directory_path() /
-              ("varnel-net-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  static std::atomic<int>& counter() {
-    static std::atomic<int> next = 0;
-    return next;
-  }
-  std::filesystem::path path_;
-};
+using varnel::testing::ScratchFolder;
 
 struct SeenRequest {
   std::string method;

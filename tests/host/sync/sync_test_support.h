@@ -23,6 +23,7 @@
 #include "host/bridge/dispatcher.h"
 #include "host/store/local_records.h"
 #include "host/sync/sync_commands.h"
+#include "tests/support/scratch_folder.h"
 
 namespace varnel::sync::testing {
 
@@ -31,28 +32,7 @@ using namespace std::chrono_literals;
 
 inline constexpr const char* competition = "0b6c4c57-9d6e-4c35-8f3e-2a4f5b6c7d8e";
 
-// A folder of its own under the system's temporary folder, removed afterwards.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(const std::string& name)
-      : path_(std::filesystem::temp_directory_path() /
-              ("varnel-sync-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  static std::atomic<int>& counter() {
-    static std::atomic<int> next = 0;
-    return next;
-  }
-  std::filesystem::path path_;
-};
+using varnel::testing::ScratchFolder;
 
 class ManualClock {
  public:

@@ -18,30 +18,11 @@
 #include <thread>
 
 #include "host/update/run_program.h"
+#include "tests/support/scratch_folder.h"
 
 namespace varnel::update::testing {
 
-class ScratchFolder {
- public:
-  ScratchFolder()
-      : path_(std::filesystem::temp_directory_path() /
-              ("varnel-update-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  static std::atomic<int>& counter() {
-    static std::atomic<int> next = 0;
-    return next;
-  }
-  std::filesystem::path path_;
-};
+using varnel::testing::ScratchFolder;
 
 inline std::string readFile(const std::filesystem::path& file) {
   std::ifstream input(file, std::ios::binary);
