@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/engine/entry_import.h"
+#include "core/engine/import/entry_import.h"
 
 using namespace varnel::engine;
 

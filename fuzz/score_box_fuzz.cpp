@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "core/engine/pool_results.h"
+#include "core/engine/pools/pool_results.h"
 
 using namespace varnel::engine;
 

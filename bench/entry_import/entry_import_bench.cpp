@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/engine/entry_import.h"
+#include "core/engine/import/entry_import.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/engine/pool_club_draw.h"
-#include "core/engine/pool_round.h"
+#include "core/engine/pools/pool_club_draw.h"
+#include "core/engine/pools/pool_round.h"
 #include "core/facts/fact_keys.h"
 #include "core/facts/fact_log.h"
 

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/engine/build_tableau.h"
-#include "core/engine/tableau_bout_fact.h"
+#include "core/engine/tableau/build_tableau.h"
+#include "core/engine/tableau/tableau_bout_fact.h"
 #include "core/facts/fact_keys.h"
 #include "core/facts/fact_log.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/engine/fencers.h"
+#include "core/engine/fencers/fencers.h"
 #include "core/facts/fact_keys.h"
 #include "core/facts/read_fact.h"
 

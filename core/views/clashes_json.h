@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/engine/fencer_record.h"
+#include "core/engine/fencers/fencer_record.h"
 #include "core/facts/fact_map.h"
 
 namespace varnel::views {

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/engine/derived_event.h"
+#include "core/engine/stages/derived_event.h"
 #include "core/facts/fact_map.h"
 
 namespace varnel::views {

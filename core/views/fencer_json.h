@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/engine/pool_round.h"
+#include "core/engine/pools/pool_round.h"
 #include "core/views/json_building.h"
 
 namespace varnel::views {

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "core/engine/tableau_sections.h"
+#include "core/engine/tableau/tableau_sections.h"
 #include "core/views/fencer_json.h"
 #include "core/views/stage_json.h"
 

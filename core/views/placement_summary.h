@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/engine/event_stages.h"
+#include "core/engine/stages/event_stages.h"
 
 namespace varnel::views {
 

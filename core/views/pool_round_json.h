@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/engine/pool_round.h"
+#include "core/engine/pools/pool_round.h"
 
 namespace varnel::views {
 

@@ -1,6 +1,6 @@
 #include "core/views/stage_json.h"
 
-#include "core/engine/formula_rounds.h"
+#include "core/engine/formula/formula_rounds.h"
 #include "core/views/fencer_json.h"
 #include "core/views/pool_round_json.h"
 #include "core/views/tableau_json.h"

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/engine/tableau.h"
+#include "core/engine/tableau/tableau.h"
 
 namespace varnel::views {
 

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "core/engine/entry_import.h"
+#include "core/engine/import/entry_import.h"
 
 namespace varnel::cli {
 

@@ -11,10 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/engine/bout_order.h"
-#include "core/engine/fencers.h"
-#include "core/engine/pool_club_draw.h"
-#include "core/engine/pool_sizes.h"
+#include "core/engine/pools/bout_order.h"
+#include "core/engine/fencers/fencers.h"
+#include "core/engine/pools/pool_club_draw.h"
+#include "core/engine/pools/pool_sizes.h"
 
 namespace varnel::cli {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/engine/entry_import.h"
+#include "core/engine/import/entry_import.h"
 
 namespace varnel::engine {
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/engine/entry_import.h"
+#include "core/engine/import/entry_import.h"
 
 namespace varnel::engine {
 namespace {

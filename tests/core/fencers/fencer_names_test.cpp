@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/engine/fencers.h"
+#include "core/engine/fencers/fencers.h"
 
 namespace varnel::facts {
 void PrintTo(const SplitName& split, std::ostream* out) { *out << '{' << split.given << " | " << split.family << '}'; }

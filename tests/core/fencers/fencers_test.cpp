@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "core/engine/fencers.h"
+#include "core/engine/fencers/fencers.h"
 #include "core/facts/fact_keys.h"
 #include "core/facts/fact_log.h"
 

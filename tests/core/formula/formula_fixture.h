@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/engine/formula_rounds.h"
+#include "core/engine/formula/formula_rounds.h"
 #include "core/facts/fact_keys.h"
 #include "core/facts/fact_log.h"
 

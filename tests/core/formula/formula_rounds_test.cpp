@@ -1,4 +1,4 @@
-#include "core/engine/formula_rounds.h"
+#include "core/engine/formula/formula_rounds.h"
 
 #include <fstream>
 #include <functional>

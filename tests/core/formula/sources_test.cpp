@@ -1,10 +1,10 @@
-#include "core/engine/stage_sources.h"
+#include "core/engine/formula/stage_sources.h"
 
 #include <gtest/gtest.h>
 
-#include "core/engine/pool_results.h"
-#include "core/engine/tableau_bout_fact.h"
-#include "core/engine/tableau_sections.h"
+#include "core/engine/pools/pool_results.h"
+#include "core/engine/tableau/tableau_bout_fact.h"
+#include "core/engine/tableau/tableau_sections.h"
 #include "tests/core/formula/formula_fixture.h"
 
 namespace varnel::engine::testing {

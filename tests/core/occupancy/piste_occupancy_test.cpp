@@ -1,13 +1,13 @@
-#include "core/engine/piste_occupancy.h"
+#include "core/engine/pistes/piste_occupancy.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "core/engine/build_tableau.h"
-#include "core/engine/pool_results.h"
-#include "core/engine/tableau_bout_fact.h"
+#include "core/engine/tableau/build_tableau.h"
+#include "core/engine/pools/pool_results.h"
+#include "core/engine/tableau/tableau_bout_fact.h"
 #include "core/facts/fact_keys.h"
 #include "core/facts/fact_log.h"
 

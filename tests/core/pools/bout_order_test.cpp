@@ -1,4 +1,4 @@
-#include "core/engine/bout_order.h"
+#include "core/engine/pools/bout_order.h"
 
 #include <algorithm>
 #include <set>

@@ -1,4 +1,4 @@
-#include "core/engine/pool_draw.h"
+#include "core/engine/pools/pool_draw.h"
 
 #include <algorithm>
 #include <map>
@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/engine/pool_sizes.h"
+#include "core/engine/pools/pool_sizes.h"
 
 namespace varnel::engine {
 

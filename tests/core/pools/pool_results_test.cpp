@@ -1,4 +1,4 @@
-#include "core/engine/pool_results.h"
+#include "core/engine/pools/pool_results.h"
 
 #include <optional>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/engine/pool_results_ranking.h"
+#include "core/engine/pools/pool_results_ranking.h"
 
 namespace varnel::engine {
 

@@ -1,4 +1,4 @@
-#include "core/engine/pool_round.h"
+#include "core/engine/pools/pool_round.h"
 
 #include <fstream>
 #include <map>
@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/engine/fencer_record.h"
-#include "core/engine/pool_club_draw.h"
+#include "core/engine/fencers/fencer_record.h"
+#include "core/engine/pools/pool_club_draw.h"
 #include "core/facts/fact_keys.h"
 #include "core/facts/fact_log.h"
 

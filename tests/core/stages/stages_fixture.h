@@ -19,13 +19,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/engine/event_stages.h"
-#include "core/engine/fencers.h"
-#include "core/engine/formula_rounds.h"
-#include "core/engine/pool_club_draw.h"
-#include "core/engine/pool_sizes.h"
-#include "core/engine/tableau_bout_fact.h"
-#include "core/engine/tableau_sections.h"
+#include "core/engine/stages/event_stages.h"
+#include "core/engine/fencers/fencers.h"
+#include "core/engine/formula/formula_rounds.h"
+#include "core/engine/pools/pool_club_draw.h"
+#include "core/engine/pools/pool_sizes.h"
+#include "core/engine/tableau/tableau_bout_fact.h"
+#include "core/engine/tableau/tableau_sections.h"
 #include "core/facts/fact_keys.h"
 #include "core/facts/fact_log.h"
 

@@ -1,4 +1,4 @@
-#include "core/engine/build_tableau.h"
+#include "core/engine/tableau/build_tableau.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "core/engine/placement_tables.h"
+#include "core/engine/tableau/placement_tables.h"
 
 #include <gtest/gtest.h>
 
-#include "core/engine/tableau_tables.h"
+#include "core/engine/tableau/tableau_tables.h"
 #include "tableau_fixture.h"
 
 namespace varnel::engine {

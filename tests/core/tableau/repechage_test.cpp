@@ -1,4 +1,4 @@
-#include "core/engine/repechage.h"
+#include "core/engine/tableau/repechage.h"
 
 #include <gtest/gtest.h>
 

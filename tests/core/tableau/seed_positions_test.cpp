@@ -1,4 +1,4 @@
-#include "core/engine/seed_positions.h"
+#include "core/engine/tableau/seed_positions.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/engine/build_tableau.h"
-#include "core/engine/tableau_bout_fact.h"
-#include "core/engine/tableau_sections.h"
+#include "core/engine/tableau/build_tableau.h"
+#include "core/engine/tableau/tableau_bout_fact.h"
+#include "core/engine/tableau/tableau_sections.h"
 #include "core/facts/fact_keys.h"
 #include "core/facts/fact_log.h"
 

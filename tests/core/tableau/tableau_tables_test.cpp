@@ -1,4 +1,4 @@
-#include "core/engine/tableau_tables.h"
+#include "core/engine/tableau/tableau_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/engine/event_stages.h"
-#include "core/engine/pool_results.h"
-#include "core/engine/tableau_bout_fact.h"
+#include "core/engine/stages/event_stages.h"
+#include "core/engine/pools/pool_results.h"
+#include "core/engine/tableau/tableau_bout_fact.h"
 #include "core/facts/fact_keys.h"
 #include "core/facts/fact_log.h"
 #include "core/views/event_view.h"
