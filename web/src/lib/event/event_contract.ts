@@ -1,0 +1,201 @@
+// What the event page and the host say to each other. The host derives the event's view from the
+// facts and answers every organiser action by writing the batch itself; the page renders the
+// parts and keeps only page state (chosen tab, forms, undo stack). Mirrored by
+// core/event/event_contract.h: change both together.
+
+import type { SyncStatus } from '$lib/bridge/commands';
+
+// A text the page translates: a catalogue key and its values.
+export interface Message {
+  key: string;
+  values?: Record<string, string | number>;
+}
+
+// ---- Acts: one per organiser action, sent as `event_act {handle, event, act}` ----
+
+// A fencer as the add/change form holds it: the typed texts, read by the host with the same rules
+// as an import (trimmed, nation in capitals, rankings only whole numbers above 0).
+export interface FencerFields {
+  family: string;
+  given: string;
+  club: string;
+  nation: string;
+  licence: string;
+  rank: string;
+  second?: string;
+  third?: string;
+  fourth?: string;
+  fifth?: string;
+  gender?: '' | 'men' | 'women';
+  hidden?: boolean;
+}
+
+// A fencer found by the fencer search (fencers_find), added as found.
+export interface FoundFencer {
+  name: string;
+  given?: string;
+  family?: string;
+  club?: string;
+  nation?: string;
+  licence?: string;
+  rank?: string | number | null;
+}
+
+export type RoundKind = 'pools' | 'cut' | 'de';
+
+export type EventAct =
+  // entries and check-in
+  | { act: 'here'; fencer: string; here: boolean }
+  | { act: 'everyone_here' }
+  | { act: 'nobody_here' }
+  | { act: 'fencer_add'; fields: FencerFields }
+  | { act: 'fencer_add_found'; found: FoundFencer }
+  | { act: 'fencer_save'; fencer: string; fields: FencerFields }
+  | { act: 'fencer_remove'; fencer: string }
+  | { act: 'names_hide_all' }
+  | { act: 'names_show_all' }
+  // format: `at` is the item's position in the rounds list
+  | { act: 'rounds_preset'; preset: string }
+  | { act: 'round_insert'; at: number; kind: RoundKind }
+  | { act: 'round_remove'; at: number }
+  | { act: 'round_move'; at: number; step: -1 | 1 }
+  | { act: 'round_hits'; at: number; hits: string }
+  | { act: 'cut_keep'; at: number; keep: string }
+  | { act: 'cut_percent'; at: number; percent: boolean }
+  | { act: 'round_wheelchair'; at: number; wheelchair: boolean }
+  | { act: 'round_alone'; at: number; alone: boolean }
+  | { act: 'round_exempt'; at: number; exempt: string }
+  | { act: 'de_stop'; at: number; to: number | null }
+  | { act: 'de_repechage'; at: number; from: number | null }
+  | { act: 'de_placement'; at: number; from: number | null }
+  // clashes: `clash` and `entry` are the ids the clashes part carries
+  | { act: 'settle'; clash: string; entry: string }
+  // writes a record back, never itself undoable
+  | { act: 'undo'; record: UndoRecord };
+
+export type EventActName = EventAct['act'];
+
+// What writing a batch replaced, to write back on undo; `label` names it for the undo button.
+export interface UndoRecord {
+  pairs: { key: string; value: unknown }[];
+  label: Message;
+}
+
+// ---- Parts of the view ----
+
+export interface PartVersion {
+  version: string;
+  value: unknown;
+}
+
+// The parts that changed since the versions the page sent; `order` names every part the event
+// has now (parts the page holds that are no longer named are dropped).
+export interface ViewParts {
+  order: string[];
+  parts: Record<string, PartVersion>;
+}
+
+export interface ActAnswer extends ViewParts {
+  // null when the act wrote nothing (an undo, or nothing to change)
+  undo: UndoRecord | null;
+  status: SyncStatus;
+}
+
+// The "frame" part: what the frame shows, derived by the host.
+export interface Tab {
+  id: string;
+  label: Message;
+}
+
+export interface FramePart {
+  tabs: Tab[];
+  defaultTab: string;
+  // The next-step hint: the tab it leads to and its text; null when there is none.
+  next: { target: string; text: Message } | null;
+}
+
+export interface EventCommands {
+  // The changed parts, from the versions the page holds ({} for the whole view).
+  event_view: { args: { handle: number; event: string; versions?: Record<string, string> }; answer: ViewParts };
+  // One organiser action: the host builds the batch, stores it durably and answers with what
+  // changed. Refused with one plain text, writing nothing, when the act is unknown or malformed.
+  event_act: {
+    args: { handle: number; event: string; act: EventAct; versions?: Record<string, string> };
+    answer: ActAnswer;
+  };
+}
+
+// The "fencers" part: every entered fencer, in the list's order (family, given, id), with what the
+// entries tab shows of them.
+export interface ListedFencer {
+  id: string;
+  name: string;
+  given: string;
+  family: string;
+  club: string;
+  nation: string;
+  licence: string;
+  rank: number | '';
+  second?: number;
+  third?: number;
+  fourth?: number;
+  fifth?: number;
+  gender?: 'men' | 'women';
+  hidden?: boolean;
+  present: boolean;
+  seed: number | null;
+  // listed in a draw or tableau: the tick stays on and removal is not offered
+  drawnIn: boolean;
+}
+
+export interface FencersPart {
+  fencers: ListedFencer[];
+  exemptNow: string[];
+  // how many ranking columns are in use (1 to 5), and the ranking sources
+  rankingColumns: number;
+  rankings: string[];
+  // some pools stage has a draw: club and rankings of a fencer lock, the list folds away
+  poolsDrawn: boolean;
+}
+
+// The "format" part: the rounds list and everything the format editor needs to know of it.
+export interface FormatItem {
+  kind: RoundKind;
+  // the round's own settings as stored (hits, keep, percent, alone, exempt, wheelchair, third,
+  // placement, repechage, to)
+  round: Record<string, unknown>;
+  name: Message; // "round {value1}, pools", "the cut after round {value1}", ...
+  stage: number | null; // stage number (non-cut rounds)
+  badge: Message; // "Pools", "Cut", "DE", "Final DE"
+  locked: boolean;
+  followed: boolean;
+  canMoveUp: boolean;
+  canMoveDown: boolean;
+  removable: boolean;
+  // what the connector after this item offers, in order
+  insertAfter: RoundKind[];
+  // the choices its selects offer (direct eliminations), already filtered by the rules
+  stopChoices?: (number | null)[];
+  repechageChoices?: (number | null)[];
+  placementChoices?: (number | null)[];
+}
+
+export interface FormatPart {
+  rounds: Record<string, unknown>[];
+  preset: string | null;
+  presets: { id: string; active: boolean }[];
+  presetsLocked: boolean;
+  items: FormatItem[];
+  insertBefore: RoundKind[]; // before the first item
+  append: RoundKind[]; // after the last item
+  endsHere: boolean; // the last item is a final direct elimination
+  hint: Message | null; // "To change the rounds, throw the tableau away first." ...
+  moreThanOneStage: boolean;
+}
+
+// The "clashes" part: keys with more than one head.
+export interface Clash {
+  key: string; // opaque: sent back in a settle act
+  what: Message | string;
+  heads: { id: string; device: string; at: string; says: Message | string; value: unknown }[];
+}
