@@ -49,6 +49,27 @@ export interface SyncStatus {
   running: boolean;
 }
 
+// A fencer found by the find-a-fencer box; `member` when British Fencing's records hold them
+// (merged in first by the host), with `expired` told by the host's today.
+export interface FoundFencer {
+  key: string;
+  name: string;
+  given?: string;
+  family?: string;
+  club: string;
+  nation: string;
+  licence: string;
+  competition: string;
+  rank: string | number | null;
+  member: { rank: string | number | null; expires: string | null; expired: boolean } | null;
+}
+
+// A message descriptor the page words from its catalogue.
+export interface Finding {
+  key: string;
+  values?: Record<string, string>;
+}
+
 export interface Commands {
   cyrano_status: { args: Record<string, never>; answer: CyranoStatus };
   cyrano_send: { args: { piste: string; text: string }; answer: null };
@@ -88,6 +109,24 @@ export interface Commands {
   service_account: {
     args: Record<string, never>;
     answer: { account: Account | null; paidEntries: boolean; base: string | null };
+  };
+
+  // The find-a-fencer box's search. `problem`: 'bf_unreachable' when the fencer search failed and
+  // the membership look-up was tried and failed too, 'search_failed' when the search failed
+  // otherwise; `bfFailed` when the membership look-up failed while results came.
+  fencers_find: {
+    args: { q: string; nation: string; weapon: string; gender: string; category: string; bf: boolean };
+    answer: { fencers: FoundFencer[]; problem: 'bf_unreachable' | 'search_failed' | null; bfFailed: boolean };
+  };
+  // The event's licences checked against British Fencing's records: `asked` fencers looked up,
+  // `agree` of them without findings, and the others with their findings.
+  licences_check: {
+    args: { handle: number; event: string; weapon: string; gender: string; category: string };
+    answer: {
+      asked: number;
+      agree: number;
+      disagreements: { fencer: string; name: string; findings: Finding[] }[];
+    };
   };
 
   store_open: { args: { competition: string }; answer: { handle: number; device: string } };
