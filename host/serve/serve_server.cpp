@@ -11,8 +11,10 @@
 #include <utility>
 
 #include "host/bridge/page_call.h"
+#include "host/bridge/page_handles.h"
 #include "host/bridge/permissions.h"
 #include "host/serve/accept_encoding.h"
+#include "host/serve/bounded_server.h"
 #include "host/serve/event_hub.h"
 #include "host/serve/secret.h"
 #include "host/serve/served_host.h"
@@ -80,7 +82,8 @@ struct ServeServer::Running {
   ServeOptions options;
   bridge::Dispatcher& dispatcher;
   std::shared_ptr<EventHub> hub = std::make_shared<EventHub>();
-  httplib::Server server;
+  bridge::PageHandles pageHandles;
+  BoundedServer server;
   std::uint16_t port = 0;
   std::thread listener;
   std::atomic<bool> listenEnded = false;
@@ -88,6 +91,16 @@ struct ServeServer::Running {
   bool presentsSecret(const httplib::Request& request) const {
     return request.has_header("x-varnel-secret") &&
            sameSecret(request.get_header_value("x-varnel-secret"), options.secret);
+  }
+
+  // The page load a request comes from, as the page names it; empty when it names none (or
+  // something no page would send).
+  static std::string pageOf(const httplib::Request& request) {
+    auto page = request.get_header_value("x-varnel-page");
+    const bool plain = page.size() <= 64 && std::ranges::all_of(page, [](char letter) {
+      return std::isalnum(static_cast<unsigned char>(letter)) != 0 || letter == '-';
+    });
+    return plain ? page : std::string();
   }
 
   bool servesHost(const httplib::Request& request) const { return isServedHost(request.get_header_value("Host"), port); }
@@ -124,8 +137,9 @@ struct ServeServer::Running {
 
     auto promise = std::make_shared<std::promise<bridge::Outcome>>();
     auto outcome = promise->get_future();
-    bridge::submitPageCall(dispatcher, bridge::mainWindow, bridge::PageCall{request.matches[1], std::move(std::get<nlohmann::json>(args))},
-                           [promise](bridge::Outcome done) { promise->set_value(std::move(done)); });
+    bridge::submitTrackedCall(dispatcher, pageHandles, pageOf(request), bridge::mainWindow, request.matches[1],
+                              std::move(std::get<nlohmann::json>(args)),
+                              [promise](bridge::Outcome done) { promise->set_value(std::move(done)); });
     const auto result = outcome.get();
     if (const auto* refusal = std::get_if<bridge::Refusal>(&result)) return answerText(response, 422, refusal->text);
     // With a charset the type is not one httplib compresses on its own, which for a large view
@@ -140,6 +154,11 @@ struct ServeServer::Running {
     if (!subscription) return answerText(response, 503, "Too many open event streams");
     auto stream = std::make_shared<EventHub::Subscription>(std::move(*subscription));
     response.set_header("Cache-Control", "no-store");
+    // The page's stream ends when the page goes (or the server stops): the stores it left open
+    // are closed then, since nobody can close them any more.
+    auto pageGone = [this, page = pageOf(request)](bool) {
+      if (!page.empty()) bridge::closeLeftHandles(dispatcher, pageHandles, page);
+    };
     // Exactly this type: with a charset httplib would gzip the stream and hold events back.
     response.set_chunked_content_provider(
         "text/event-stream",
@@ -160,8 +179,10 @@ struct ServeServer::Running {
           if (!text) return false;
           if (!text->empty()) return write(*text);
           if (std::chrono::steady_clock::now() - lastWrite >= keepAliveEvery) return write(": keep-alive\n\n");
-          return true;
-        });
+          // A reader that has gone is noticed here, not only at the next write.
+          return sink.is_writable();
+        },
+        std::move(pageGone));
   }
 
   void route() {

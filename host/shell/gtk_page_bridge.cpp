@@ -62,10 +62,11 @@ gboolean onMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMes
   }
 
   auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(message));
-  bridge::submitPageCall(*endpoint.dispatcher, endpoint.window, std::move(call),
-                         [poster = *endpoint.poster, pending](bridge::Outcome outcome) {
-                           poster.post([pending, outcome = std::move(outcome)] { pending->answer(outcome); });
-                         });
+  bridge::submitTrackedCall(*endpoint.dispatcher, *endpoint.handles, endpoint.page, endpoint.window,
+                            std::move(call.command), std::move(call.args),
+                            [poster = *endpoint.poster, pending](bridge::Outcome outcome) {
+                              poster.post([pending, outcome = std::move(outcome)] { pending->answer(outcome); });
+                            });
   return TRUE;
 }
 

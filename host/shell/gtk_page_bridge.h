@@ -8,6 +8,7 @@
 #include <webkit2/webkit2.h>
 
 #include "host/bridge/dispatcher.h"
+#include "host/bridge/page_handles.h"
 #include "host/shell/main_loop_poster.h"
 
 namespace varnel::shell {
@@ -17,6 +18,8 @@ struct BridgeEndpoint {
   WebKitWebView* view;
   bridge::Dispatcher* dispatcher;
   const MainLoopPoster* poster;
+  bridge::PageHandles* handles;  // the stores each page load opened
+  std::string page;              // the page load now shown: each load gets a new id
 };
 
 // The endpoint must outlive the content manager's signal connection.

@@ -144,7 +144,8 @@ class GtkShell final : public Shell {
       // The check's output then shows what the pages reported, should they fail.
       webkit_settings_set_enable_write_console_messages_to_stdout(webkit_web_view_get_settings(record->view), TRUE);
     }
-    record->endpoint = BridgeEndpoint{std::string(spec.label), record->view, &setup_.dispatcher, &poster_};
+    record->endpoint = BridgeEndpoint{std::string(spec.label), record->view, &setup_.dispatcher, &poster_, &pageHandles_,
+                                      std::string(spec.label) + ":0"};
     attachPageBridge(manager, record->endpoint);
     g_object_unref(manager);  // the view keeps its own reference
 
@@ -216,11 +217,20 @@ class GtkShell final : public Shell {
     // record is gone.
     g_signal_handlers_disconnect_by_data(record->view, record);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(record->view), &record->endpoint);
+    // The window's page goes with it: nobody can close the stores it left open any more.
+    bridge::closeLeftHandles(record->shell->setup_.dispatcher, record->shell->pageHandles_, record->endpoint.page);
     record->shell->windowClosed(record);
   }
 
   static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     auto* record = static_cast<WindowRecord*>(data);
+    // A new document replaces the page (a reload or a navigation that is not within the app):
+    // the stores the old one opened are closed, and calls from here on belong to the new one.
+    if (event == WEBKIT_LOAD_COMMITTED) {
+      auto& shell = *record->shell;
+      bridge::closeLeftHandles(shell.setup_.dispatcher, shell.pageHandles_, record->endpoint.page);
+      record->endpoint.page = std::string(record->spec.label) + ":" + std::to_string(++shell.pageLoads_);
+    }
     if (event == WEBKIT_LOAD_FINISHED) record->shell->pageLoaded(*record);
   }
 
@@ -270,6 +280,8 @@ class GtkShell final : public Shell {
   bool mainLoaded_ = false;
   bool splashClosed_ = false;
   bool checkStarted_ = false;
+  bridge::PageHandles pageHandles_;
+  std::uint64_t pageLoads_ = 0;
 };
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,15 +11,24 @@
 #include "core/cyrano/format.h"
 #include "core/cyrano/message_json.h"
 #include "core/cyrano/parse.h"
+#include "core/json/bounded_json.h"
+#include "tools/varnel-cli/bounded_input.h"
 
 namespace varnel::cli {
 
 namespace {
 
-std::string readAll(std::istream& in) { return {std::istreambuf_iterator<char>(in), {}}; }
+// A datagram is at most 2048 bytes and its JSON a few hundred more; anything near this is no
+// message at all.
+constexpr std::size_t longestInput = 64 * 1024;
 
 int parseDatagram(Streams streams) {
-  const std::string bytes = readAll(streams.in);
+  const auto input = readAtMost(streams.in, longestInput);
+  if (!input) {
+    streams.err << tooLongLine("cyrano parse", longestInput);
+    return exitFailed;
+  }
+  const std::string& bytes = *input;
   const std::vector<std::uint8_t> datagram(bytes.begin(), bytes.end());
   const auto message = cyrano::parseCyrano(cyrano::decodeDatagram(datagram));
   if (!message) {
@@ -32,7 +40,12 @@ int parseDatagram(Streams streams) {
 }
 
 int formatMessage(Streams streams) {
-  const auto json = nlohmann::json::parse(readAll(streams.in), nullptr, /*allow_exceptions=*/false);
+  const auto input = readAtMost(streams.in, longestInput);
+  if (!input) {
+    streams.err << tooLongLine("cyrano format", longestInput);
+    return exitFailed;
+  }
+  const auto json = bounded::parse(*input);
   if (json.is_discarded()) {
     streams.err << "cyrano format: the input is not valid JSON\n";
     return exitFailed;

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <random>
 #include <set>
@@ -15,6 +14,8 @@
 #include "core/engine/fencers/fencers.h"
 #include "core/engine/pools/pool_club_draw.h"
 #include "core/engine/pools/pool_sizes.h"
+#include "core/json/bounded_json.h"
+#include "tools/varnel-cli/bounded_input.h"
 
 namespace varnel::cli {
 namespace {
@@ -26,11 +27,16 @@ using namespace varnel::engine;
 struct Input {
   json value;
   std::string problem;
+  bool tooLong = false;
 };
 
+// The fencers of the largest event, with their clubs, take a few hundred kilobytes.
+constexpr std::size_t longestInput = 4 * 1024 * 1024;
+
 Input readInput(std::istream& in) {
-  const std::string text{std::istreambuf_iterator<char>(in), {}};
-  auto value = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  const auto text = readAtMost(in, longestInput);
+  if (!text) return {json{}, "", true};
+  auto value = bounded::parse(*text);
   if (value.is_discarded() || !value.is_object()) return {json{}, "the input is not a JSON object"};
   const auto fencers = value.find("fencers");
   if (fencers == value.end() || !fencers->is_array()) return {json{}, "\"fencers\" must be a list"};
@@ -51,6 +57,10 @@ std::string textOr(const json& object, const char* name) {
 
 int order(Streams streams) {
   const auto input = readInput(streams.in);
+  if (input.tooLong) {
+    streams.err << tooLongLine("pools order", longestInput);
+    return exitFailed;
+  }
   if (!input.problem.empty()) {
     streams.err << "pools order: " << input.problem << '\n';
     return exitFailed;
@@ -86,6 +96,10 @@ RandomSource seededSource(std::uint64_t seed) {
 
 int draw(Streams streams) {
   const auto input = readInput(streams.in);
+  if (input.tooLong) {
+    streams.err << tooLongLine("pools draw", longestInput);
+    return exitFailed;
+  }
   if (!input.problem.empty()) {
     streams.err << "pools draw: " << input.problem << '\n';
     return exitFailed;

@@ -75,4 +75,21 @@ TEST(VarnelCliCyrano, refuses_bad_input_with_one_line_and_bad_usage_with_code_tw
   }
 }
 
+// Endless input (the attack piped /dev/zero) is refused once past the command's limit, with one
+// plain line, rather than read until the program is killed.
+TEST(VarnelCliCyrano, endless_input_is_refused_past_a_limit_with_one_plain_line) {
+  for (const auto* command : {"cyrano parse", "cyrano format", "pools order", "pools draw"}) {
+    const std::string line = std::string(VARNEL_BINARY_DIR) + "/bin/varnel-cli " + command + " < /dev/zero 2>&1";
+    FILE* pipe = popen(line.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string said;
+    char buffer[512];
+    for (std::size_t count; (count = fread(buffer, 1, sizeof buffer, pipe)) > 0;) said.append(buffer, count);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << command;
+    EXPECT_TRUE(said.starts_with(std::string(command) + ": the input is over ")) << said;
+    EXPECT_EQ(lines(said), 1) << said;
+  }
+}
+
 }  // namespace

@@ -12,10 +12,14 @@
 
 #include <future>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "host/serve/accept_encoding.h"
+#include "host/serve/bounded_server.h"
 #include "host/serve/secret.h"
+#include "host/store/store_commands.h"
+#include "tests/support/scratch_folder.h"
 
 namespace varnel::serve {
 namespace {
@@ -63,7 +67,7 @@ bridge::CommandTable machineCommands() {
   return commands;
 }
 
-class ServeMode : public testing::Test {
+class ServeMode : public ::testing::Test {
  protected:
   Files files;
   bridge::Dispatcher dispatcher{machineCommands()};
@@ -422,6 +426,159 @@ TEST(ServeStart, aPortInUseIsReportedNotFatal) {
   auto first = std::get<ServeServer>(ServeServer::start({0, files.lookup(), secret}, dispatcher));
   auto second = ServeServer::start({first.port(), files.lookup(), secret}, dispatcher);
   EXPECT_EQ(std::get<std::string>(second), "Could not listen on 127.0.0.1 port " + std::to_string(first.port()));
+}
+
+}  // namespace
+}  // namespace varnel::serve
+
+namespace varnel::serve {
+namespace {
+
+using namespace std::chrono_literals;
+
+// One connection by hand: what httplib's client cannot do, such as keep an event stream open
+// and then drop it, or send a line without end.
+class RawSocket {
+ public:
+  explicit RawSocket(std::uint16_t port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~RawSocket() { close(); }
+  RawSocket(const RawSocket&) = delete;
+  RawSocket& operator=(const RawSocket&) = delete;
+
+  bool connected() const { return connected_; }
+  bool send(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const auto sent = ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      if (sent <= 0) return false;
+      bytes.remove_prefix(static_cast<std::size_t>(sent));
+    }
+    return true;
+  }
+  // What comes until `until` has come, the connection ends, or nothing comes for two seconds.
+  std::string receive(std::string_view until = {}) {
+    std::string answer;
+    pollfd readable{socket_, POLLIN, 0};
+    char buffer[4096];
+    while ((until.empty() || answer.find(until) == std::string::npos) && ::poll(&readable, 1, 2000) > 0) {
+      const auto got = ::recv(socket_, buffer, sizeof buffer, 0);
+      if (got <= 0) break;
+      answer.append(buffer, static_cast<std::size_t>(got));
+    }
+    return answer;
+  }
+  void close() {
+    if (socket_ >= 0) ::close(socket_);
+    socket_ = -1;
+  }
+
+ private:
+  int socket_;
+  bool connected_ = false;
+};
+
+// A page's stores on a real store in serve mode, over real HTTP.
+class PageStores : public ::testing::Test {
+ protected:
+  PageStores() {
+    bridge::CommandTable commands;
+    registry = store::addStoreCommands(commands, {.dataDir = folder.path()}, {});
+    dispatcher.emplace(std::move(commands));
+    server.emplace(std::get<ServeServer>(ServeServer::start({0, files.lookup(), secret}, *dispatcher)));
+  }
+  ~PageStores() override {
+    server.reset();
+    dispatcher.reset();
+  }
+
+  std::string openStore(const std::string& page) {
+    httplib::Client client("127.0.0.1", server->port());
+    const auto answer = client.Post("/bridge/store_open", {{"x-varnel-secret", secret}, {"x-varnel-page", page}},
+                                    R"({"competition":"11111111-2222-4333-8444-555555555555"})", "application/json");
+    return answer ? answer->body : "(no answer)";
+  }
+  // The open handles, counted on the domain thread that owns them.
+  std::size_t openHandles() {
+    std::promise<std::size_t> counted;
+    dispatcher->post([&] { counted.set_value(registry->size()); });
+    return counted.get_future().get();
+  }
+  bool eventuallyOpen(std::size_t wanted) {
+    for (int tries = 0; tries < 100 && openHandles() != wanted; ++tries) std::this_thread::sleep_for(50ms);
+    return openHandles() == wanted;
+  }
+  std::string eventStreamRequest(const std::string& page) const {
+    return "GET /bridge/events HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server->port()) +
+           "\r\nx-varnel-secret: " + secret + "\r\nx-varnel-page: " + page + "\r\n\r\n";
+  }
+
+  varnel::testing::ScratchFolder folder;
+  Files files;
+  std::shared_ptr<store::StoreRegistry> registry;
+  std::optional<bridge::Dispatcher> dispatcher;
+  std::optional<ServeServer> server;
+};
+
+// The attack: a page opened store after store and went without closing them, and each handle
+// held a copy of its competition's log until the program ended.
+TEST_F(PageStores, theStoresAPageLeftOpenAreClosedWhenItsEventStreamEnds) {
+  RawSocket stream(server->port());
+  ASSERT_TRUE(stream.connected());
+  ASSERT_TRUE(stream.send(eventStreamRequest("page-1")));
+  ASSERT_NE(stream.receive(": open").find(": open"), std::string::npos);
+  EXPECT_NE(openStore("page-1").find("handle"), std::string::npos);
+  EXPECT_NE(openStore("page-1").find("handle"), std::string::npos);
+  EXPECT_NE(openStore("page-2").find("handle"), std::string::npos);  // another page, still here
+  EXPECT_EQ(openHandles(), 3u);
+
+  stream.close();
+  EXPECT_TRUE(eventuallyOpen(1));
+  // A store opened by a page already gone is closed at once.
+  EXPECT_NE(openStore("page-1").find("handle"), std::string::npos);
+  EXPECT_TRUE(eventuallyOpen(1));
+}
+
+// The attack: one request line without end, or endless header lines, and the packaged httplib
+// kept all of it (200 MB sent, 200 MB more memory). Now the head stops being read at its bound.
+TEST_F(PageStores, aRequestHeadPastItsBoundIsRefusedAndNoLongerRead) {
+  const std::string port = std::to_string(server->port());
+  const struct {
+    std::string start;
+    std::string endless;
+    std::string status;
+  } attacks[] = {
+      {"GET /", std::string(64 * 1024, 'a'), "HTTP/1.1 414"},
+      {"GET / HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\n", "X-Long: " + std::string(64 * 1024, 'b'), "HTTP/1.1 431"},
+      {"GET / HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\n", "X-Many: " + std::string(1000, 'c') + "\r\n", "HTTP/1.1 431"},
+  };
+  for (const auto& [start, endless, status] : attacks) {
+    SCOPED_TRACE(status + " " + endless.substr(0, 8));
+    RawSocket attacker(server->port());
+    ASSERT_TRUE(attacker.send(start));
+    std::size_t sent = 0;
+    while (sent < 200u * 1024 * 1024 && attacker.send(endless)) sent += endless.size();
+    EXPECT_LT(sent, 32u * 1024 * 1024);  // the program stopped reading long before the attack ended
+  }
+  // Told plainly, when the client waits for the answer.
+  for (const auto& [start, endless, status] : attacks) {
+    RawSocket asker(server->port());
+    std::string head = start;
+    while (head.size() < BoundedServer::longestHead + 1024) head += endless;
+    ASSERT_TRUE(asker.send(head));
+    const auto answer = asker.receive();
+    EXPECT_TRUE(answer.starts_with(status)) << answer.substr(0, 80);
+    EXPECT_NE(answer.find("The request's head is longer than this program reads."), std::string::npos);
+  }
+  // A head within the bounds is answered as before.
+  httplib::Client client("127.0.0.1", server->port());
+  const auto page = client.Get("/", {{"X-Long", std::string(7000, 'd')}});
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
 }
 
 }  // namespace

@@ -6,7 +6,8 @@ import { ServeTransport } from './serve_transport';
 // A small bridge server on 127.0.0.1 that behaves as serve mode does at the HTTP level.
 class BridgeServer {
   server: Server;
-  requests: { url: string; secret: string | undefined; type: string | undefined; body: string }[] = [];
+  requests: { url: string; secret: string | undefined; page: string | undefined; type: string | undefined; body: string }[] =
+    [];
   streams: ServerResponse[] = [];
   streamsOpened = 0;
   streamClosed = false;
@@ -37,7 +38,8 @@ class BridgeServer {
     let body = '';
     for await (const piece of request) body += piece;
     const secret = request.headers['x-varnel-secret'] as string | undefined;
-    this.requests.push({ url: request.url ?? '', secret, type: request.headers['content-type'], body });
+    const page = request.headers['x-varnel-page'] as string | undefined;
+    this.requests.push({ url: request.url ?? '', secret, page, type: request.headers['content-type'], body });
     if (request.url === '/bridge/events') {
       this.streamsOpened += 1;
       response.writeHead(200, { 'content-type': 'text/event-stream' });
@@ -70,6 +72,22 @@ afterEach(async () => {
 });
 
 describe('ServeTransport commands', () => {
+  it('names its page load on every command and on its event stream, so the host can close what it leaves', async () => {
+    const transport = await connect();
+    server.answers.set('/bridge/store_open', { status: 200, body: '{"handle":1}' });
+    await transport.invoke('store_open', { competition: 'c' });
+    transport.listen('store_synced', () => {});
+    await transport.listening();
+    const base = `http://127.0.0.1:${(server.server.address() as AddressInfo).port}`;
+    const other = new ServeTransport({ secret: 's3cret', fetch: globalThis.fetch, base });
+    await other.invoke('store_open', { competition: 'c' });
+    const pages = server.requests.map((request) => request.page);
+    expect(pages[0]).toMatch(/^[0-9a-f]{32}$/);
+    expect(pages[1]).toBe(pages[0]);
+    expect(pages[2]).toMatch(/^[0-9a-f]{32}$/);
+    expect(pages[2]).not.toBe(pages[0]);
+  });
+
   it('posts the arguments as JSON with the secret and reads the JSON answer', async () => {
     const transport = await connect();
     server.answers.set('/bridge/cyrano_status', { status: 200, body: '{"port":50100,"listening":false}' });
@@ -79,8 +97,14 @@ describe('ServeTransport commands', () => {
     await expect(transport.invoke('cyrano_send', { piste: 'Ł 1', text: 'x' })).resolves.toBeNull();
 
     expect(server.requests).toEqual([
-      { url: '/bridge/cyrano_status', secret: 's3cret', type: 'application/json', body: '{}' },
-      { url: '/bridge/cyrano_send', secret: 's3cret', type: 'application/json', body: '{"piste":"Ł 1","text":"x"}' },
+      { url: '/bridge/cyrano_status', secret: 's3cret', page: expect.any(String), type: 'application/json', body: '{}' },
+      {
+        url: '/bridge/cyrano_send',
+        secret: 's3cret',
+        page: expect.any(String),
+        type: 'application/json',
+        body: '{"piste":"Ł 1","text":"x"}',
+      },
     ]);
   });
 

@@ -3,6 +3,15 @@ import { ServerSentEventParser } from './server_sent_events';
 import type { Transport } from './transport';
 
 export const secretHeader = 'x-varnel-secret';
+// Which page load a request comes from: the host closes the stores a page left open once the
+// event stream of that page load has ended.
+export const pageHeader = 'x-varnel-page';
+
+function newPageId(): string {
+  const bytes = new Uint8Array(16);
+  globalThis.crypto.getRandomValues(bytes);
+  return Array.from(bytes, (byte) => byte.toString(16).padStart(2, '0')).join('');
+}
 
 export interface ServeTransportOptions {
   secret: string;
@@ -18,6 +27,7 @@ export interface ServeTransportOptions {
 export class ServeTransport implements Transport {
   readonly kind = 'serve' as const;
   #secret: string;
+  #page = newPageId();
   #fetch: typeof globalThis.fetch;
   #base: string;
   #reconnectMilliseconds: number;
@@ -38,7 +48,7 @@ export class ServeTransport implements Transport {
     try {
       response = await this.#fetch(`${this.#base}/bridge/${encodeURIComponent(command)}`, {
         method: 'POST',
-        headers: { [secretHeader]: this.#secret, 'content-type': 'application/json' },
+        headers: { [secretHeader]: this.#secret, [pageHeader]: this.#page, 'content-type': 'application/json' },
         body: JSON.stringify(args ?? {}),
       });
     } catch {
@@ -94,7 +104,7 @@ export class ServeTransport implements Transport {
     while (!signal.aborted) {
       try {
         const response = await this.#fetch(`${this.#base}/bridge/events`, {
-          headers: { [secretHeader]: this.#secret, accept: 'text/event-stream' },
+          headers: { [secretHeader]: this.#secret, [pageHeader]: this.#page, accept: 'text/event-stream' },
           cache: 'no-store',
           signal,
         });
