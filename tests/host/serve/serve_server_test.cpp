@@ -483,15 +483,15 @@ class RawSocket {
 };
 
 // A page's stores on a real store in serve mode, over real HTTP.
-class PageStores : public ::testing::Test {
+class ServePageStores : public ::testing::Test {
  protected:
-  PageStores() {
+  ServePageStores() {
     bridge::CommandTable commands;
     registry = store::addStoreCommands(commands, {.dataDir = folder.path()}, {});
     dispatcher.emplace(std::move(commands));
     server.emplace(std::get<ServeServer>(ServeServer::start({0, files.lookup(), secret}, *dispatcher)));
   }
-  ~PageStores() override {
+  ~ServePageStores() override {
     server.reset();
     dispatcher.reset();
   }
@@ -526,7 +526,7 @@ class PageStores : public ::testing::Test {
 
 // The attack: a page opened store after store and went without closing them, and each handle
 // held a copy of its competition's log until the program ended.
-TEST_F(PageStores, theStoresAPageLeftOpenAreClosedWhenItsEventStreamEnds) {
+TEST_F(ServePageStores, theStoresAPageLeftOpenAreClosedWhenItsEventStreamEnds) {
   RawSocket stream(server->port());
   ASSERT_TRUE(stream.connected());
   ASSERT_TRUE(stream.send(eventStreamRequest("page-1")));
@@ -545,7 +545,7 @@ TEST_F(PageStores, theStoresAPageLeftOpenAreClosedWhenItsEventStreamEnds) {
 
 // The attack: one request line without end, or endless header lines, and the packaged httplib
 // kept all of it (200 MB sent, 200 MB more memory). Now the head stops being read at its bound.
-TEST_F(PageStores, aRequestHeadPastItsBoundIsRefusedAndNoLongerRead) {
+TEST_F(ServePageStores, aRequestHeadPastItsBoundIsRefusedAndNoLongerRead) {
   const std::string port = std::to_string(server->port());
   const struct {
     std::string start;
