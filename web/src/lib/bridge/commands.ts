@@ -1,6 +1,8 @@
 // The page bridge's commands and host events, mirroring the host's command table: each command
 // takes one JSON object and answers JSON, or is refused with one plain text.
 
+import type { EventCommands } from '$lib/event/event_contract';
+
 export type AddressKind = 'cable' | 'wifi';
 
 export interface NetworkAddress {
@@ -49,7 +51,8 @@ export interface SyncStatus {
   running: boolean;
 }
 
-export interface Commands {
+// The event page's own commands (event_view, event_act) are declared with its contract.
+export interface Commands extends EventCommands {
   cyrano_status: { args: Record<string, never>; answer: CyranoStatus };
   cyrano_send: { args: { piste: string; text: string }; answer: null };
 

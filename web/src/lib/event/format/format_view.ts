@@ -3,11 +3,8 @@
 // does to the other settings); this only words what it was given.
 
 import type { Translator } from '$lib/i18n';
-import type { FormatItem, FormatPart, Message, RoundKind } from '../event_contract';
-
-export function say(tr: Translator, message: Message): string {
-  return tr.t(message.key, message.values);
-}
+import type { FormatItem, FormatPart, RoundKind } from '../event_contract';
+import { say } from '../message';
 
 // Names are written for the middle of a sentence ("Move round 1, pools up"); as a card's
 // heading they start with a capital.
