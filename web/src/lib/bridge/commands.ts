@@ -1,6 +1,8 @@
 // The page bridge's commands and host events, mirroring the host's command table: each command
 // takes one JSON object and answers JSON, or is refused with one plain text.
 
+import type { EventCommands } from '$lib/event/event_contract';
+
 export type AddressKind = 'cable' | 'wifi';
 
 export interface NetworkAddress {
@@ -100,6 +102,9 @@ export interface Commands {
   store_view: { args: { handle: number; event: string }; answer: Record<string, unknown> };
   store_sync: { args: { handle: number }; answer: SyncStatus };
   store_status: { args: { handle: number }; answer: SyncStatus };
+  // The event page's parts and acts (shapes in lib/event/event_contract.ts).
+  event_view: EventCommands['event_view'];
+  event_act: EventCommands['event_act'];
 }
 
 export type CommandName = keyof Commands;
