@@ -7,8 +7,6 @@ import {
   formatPartOf,
   headingOf,
   insertButton,
-  offersExempt,
-  offersRanking,
   placementChoices,
   poolsNumberAt,
   repechageChoices,
@@ -39,10 +37,12 @@ function item(kind: RoundKind, stage: number | null, round: Record<string, unkno
     canMoveDown: false,
     removable: true,
     insertAfter: [],
+    offersAlone: false,
+    offersExempt: false,
   };
 }
 
-// pools, cut, pools, de: the shape where every naming and offering rule has a case.
+// pools, cut, pools, de: a cut and a second pools round to count past.
 const items = [item('pools', 1), item('cut', null), item('pools', 2), item('de', 3)];
 
 describe('card headings', () => {
@@ -74,18 +74,6 @@ describe('insert buttons', () => {
 
   test('a cut is named by the pools round it follows, cuts and other stages not counted', () => {
     expect([0, 1, 2, 3].map((at) => poolsNumberAt(items, at))).toEqual([1, 1, 2, 2]);
-  });
-});
-
-describe('options a card offers', () => {
-  test('the ranking choice only on pools whose stage before is pools, a cut between them or not', () => {
-    const afterDe = [item('pools', 1), item('de', 2, { to: 64 }), item('pools', 3)];
-    expect(items.map((_, at) => offersRanking(items, at))).toEqual([false, false, true, false]);
-    expect(afterDe.map((_, at) => offersRanking(afterDe, at))).toEqual([false, false, false]);
-  });
-
-  test('the exempt option from the second stage on, never on a cut', () => {
-    expect(items.map(offersExempt)).toEqual([false, false, true, true]);
   });
 });
 

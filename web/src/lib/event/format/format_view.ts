@@ -62,20 +62,6 @@ export function poolsNumberAt(items: readonly FormatItem[], at: number): number 
   return items.slice(0, at + 1).filter((item) => item.kind === 'pools').length;
 }
 
-// The ranking choice belongs to a pools round whose stage before is pools too.
-export function offersRanking(items: readonly FormatItem[], at: number): boolean {
-  if (items[at]?.kind !== 'pools') return false;
-  for (let before = at - 1; before >= 0; before -= 1) {
-    if (items[before].kind !== 'cut') return items[before].kind === 'pools';
-  }
-  return false;
-}
-
-// From the second stage on, a round can take fencers who skipped the rounds before it.
-export function offersExempt(item: FormatItem): boolean {
-  return item.kind !== 'cut' && (item.stage ?? 0) > 1;
-}
-
 export interface Choice {
   value: string; // the option's value: '' for none, else the number
   text: string;
