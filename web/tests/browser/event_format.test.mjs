@@ -123,6 +123,26 @@ describe('the cut', () => {
   });
 });
 
+describe('what the host refuses', () => {
+  test('hits above 45 are refused beside the field, with what was typed kept, until a good number', async () => {
+    const hits = cards().first().getByLabel(en.pools_bouts_to_ee30bb, { exact: true });
+    await hits.fill('99');
+    await hits.press('Tab');
+    const refusal = cards().first().getByRole('alert');
+    await refusal.getByText(en.format_hits_refused, { exact: true }).waitFor();
+    assert.equal(await hits.inputValue(), '99');
+    assert.equal(await hits.getAttribute('aria-invalid'), 'true');
+    assert.equal((await storedRounds())[0].hits, 5);
+    await snapshot(page, 'event-format-refused', cards().first());
+
+    await hits.fill('10');
+    await hits.press('Tab');
+    await refusal.waitFor({ state: 'detached' });
+    assert.equal(await hits.inputValue(), '10');
+    assert.equal((await storedRounds())[0].hits, 10);
+  });
+});
+
 describe('direct eliminations', () => {
   const de = () => cards().last();
 
