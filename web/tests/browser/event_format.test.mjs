@@ -184,7 +184,7 @@ describe('limits on the stages', () => {
     }
     await cards().nth(5).getByRole('heading', { name: 'Round 6, pools' }).waitFor();
     assert.equal(await morePools().count(), 0);
-    assert.equal(await format().getByRole('button', { name: en.format_insert_pools, exact: true }).count(), 0);
+    assert.equal(await format().locator('button', { hasText: en.format_insert_pools }).count(), 0);
     await button(en.add_a_direct_71fd47).waitFor();
     await button(text('add_a_cut_c8a1bb', { value1: 1 })).waitFor();
   });
@@ -194,5 +194,49 @@ describe('limits on the stages', () => {
     assert.equal(await cards().count(), 1);
     assert.equal(await format().getByRole('button', { name: text('remove_value1_0ab4d0', { value1: en.the_direct_elimination_466d81 }) }).count(), 0);
     assert.equal(await format().getByRole('button', { name: /^Move / }).count(), 0);
+  });
+});
+
+describe('once a round is drawn', () => {
+  // Six fencers checked in and drawn into one pool, written to the log as the pools screen would,
+  // then the page opened again on the format tab.
+  before(async () => {
+    await choosePreset('standard');
+    const fencers = ['a1', 'a2', 'a3', 'a4', 'a5', 'a6'];
+    const batch = fencers.flatMap((id, n) => [
+      { key: `event/${event}/fencer/${id}`, value: { given: 'Ada', family: `Fencer ${n + 1}` } },
+      { key: `event/${event}/present/${id}`, value: true },
+    ]);
+    batch.push({ key: `event/${event}/pools`, value: { id: 'd1', sizes: [6], order: fencers } });
+    const { handle } = await bridge(page, 'store_open', { competition });
+    await bridge(page, 'store_write', { handle, batch });
+    await bridge(page, 'store_close', { handle });
+    await page.reload();
+    await format().getByText(en.to_change_a_badc97).waitFor();
+  });
+
+  test('presets lock, the drawn round keeps only its hits, and later stages stay open', async () => {
+    await format().getByText(en.format_presets_locked).waitFor();
+    assert.equal(await format().locator('.presets button:disabled').count(), 10);
+    const insertPools = format().locator('button', { hasText: en.format_insert_pools });
+    assert.deepEqual(await insertPools.evaluateAll((buttons) => buttons.map((b) => b.getAttribute('aria-label'))), [
+      text('format_insert_pools_after', { value1: 'round 1, pools' }),
+    ], 'nothing goes before the drawn round');
+
+    const pools = cards().first();
+    const name = 'round 1, pools';
+    assert.equal(await format().getByRole('button', { name: text('remove_value1_0ab4d0', { value1: name }) }).count(), 0);
+    assert.equal(await pools.getByRole('button', { name: text('format_move_down', { value1: name }) }).isDisabled(), true);
+    assert.equal(await pools.getByRole('checkbox', { name: en.wheelchair_two_pistes }).isDisabled(), true);
+
+    const hits = pools.getByLabel(en.pools_bouts_to_ee30bb, { exact: true });
+    assert.equal(await hits.isDisabled(), false);
+    await hits.fill('4');
+    await hits.press('Tab');
+    for (let tries = 0; tries < 50 && (await storedRounds())[0].hits !== 4; tries += 1) await page.waitForTimeout(100);
+    assert.equal((await storedRounds())[0].hits, 4);
+
+    assert.equal(await cards().nth(1).getByLabel(en.de_stop_label, { exact: true }).isDisabled(), false);
+    await snapshot(page, 'event-format-drawn', format());
   });
 });
