@@ -2,7 +2,9 @@
 // elimination turned into a qualifying one, the choices of a direct elimination that depend on
 // each other, and the limits on adding and removing stages.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
+import { launchBrowser } from './browser.mjs';
 import { bridge, en, mainOf, snapshot, startBrowser, submit, text } from './competitions_support.mjs';
 
 let browser;
@@ -239,4 +241,25 @@ describe('once a round is drawn', () => {
     assert.equal(await cards().nth(1).getByLabel(en.de_stop_label, { exact: true }).isDisabled(), false);
     await snapshot(page, 'event-format-drawn', format());
   });
+});
+
+test('the tab speaks French in a French browser', async () => {
+  const fr = JSON.parse(readFileSync(new URL('../../../i18n/fr.json', import.meta.url), 'utf8'));
+  const french = await launchBrowser();
+  try {
+    const context = await french.newContext({ locale: 'fr-FR', viewport: { width: 1280, height: 800 } });
+    const frPage = await context.newPage();
+    await frPage.goto(new URL(`competitions/${competition}/events/${event}#format`, process.env.VARNEL_URL).href);
+    const tab = frPage.locator('.format-tab');
+    await tab.getByRole('heading', { level: 2, name: fr.format_2f3436 }).waitFor();
+    await tab.getByRole('heading', { name: fr.format_stages_heading }).waitFor();
+    // Names read mid-sentence in accessible names, and with a capital as a card's heading.
+    const name = fr.round_value1_pools_d4da71.replace('{value1}', '1');
+    await tab.getByRole('heading', { level: 4, name: name.charAt(0).toUpperCase() + name.slice(1) }).waitFor();
+    await tab.getByRole('button', { name: fr.format_insert_pools_after.replace('{value1}', name) }).waitFor();
+    await tab.getByLabel(fr.pools_bouts_to_ee30bb, { exact: true }).first().waitFor();
+    await snapshot(frPage, 'event-format-fr', tab);
+  } finally {
+    await french.close();
+  }
 });
