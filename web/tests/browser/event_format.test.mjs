@@ -175,6 +175,46 @@ describe('direct eliminations', () => {
   });
 });
 
+describe('later stages', () => {
+  const kinds = async () => (await storedRounds()).map((round) => round.kind).join(' ');
+  async function until(read, expected) {
+    for (let tries = 0; tries < 50 && (await read()) !== expected; tries += 1) await page.waitForTimeout(100);
+    assert.equal(await read(), expected);
+  }
+
+  test('a stage moves as a block with its cut, and a cut is removed alone', async () => {
+    await choosePreset('miller_hallett');
+    const exempt = cards().nth(2).getByLabel(en.the_top_2b1807, { exact: true });
+    assert.equal(await exempt.inputValue(), '20', 'the exempt number shows, its "More" open');
+    assert.equal(await cards().nth(1).getByLabel(en.the_top_2b1807, { exact: true }).isVisible(), false, 'closed without one');
+
+    await button(text('format_move_down', { value1: text('de_round_name', { value1: 1 }) })).click();
+    await until(kinds, 'pools pools cut de de');
+    await cards().nth(1).getByRole('heading', { name: 'Round 2, pools' }).waitFor();
+    await button(text('remove_value1_0ab4d0', { value1: text('the_cut_after_5ac200', { value1: 2 }) })).click();
+    await until(kinds, 'pools pools de de');
+  });
+
+  test('the second round of pools ranks on its own, the first takes the wheelchair order, exempt fencers join', async () => {
+    await choosePreset('two_pools');
+    assert.equal(await cards().first().getByLabel(en.round_ranking_label, { exact: true }).count(), 0, 'nothing before the first');
+    await choose(1, en.round_ranking_label, en.round_ranking_alone);
+    await cards().first().getByRole('checkbox', { name: en.wheelchair_two_pistes }).check();
+    await until(async () => (await storedRounds())[0].wheelchair === true, true);
+
+    await cards().nth(1).getByText(en.more_d47d7c, { exact: true }).click();
+    const exempt = cards().nth(1).getByLabel(en.the_top_2b1807, { exact: true });
+    await exempt.fill('8');
+    await exempt.press('Tab');
+    await until(async () => (await storedRounds())[1].exempt, 8);
+    assert.deepEqual(await storedRounds(), [
+      { kind: 'pools', hits: 5, wheelchair: true },
+      { kind: 'pools', hits: 5, alone: true, exempt: 8 },
+      { kind: 'de', hits: 15, third: false },
+    ]);
+  });
+});
+
 describe('limits on the stages', () => {
   const morePools = () => format().getByRole('button', { name: /round of pools/ });
 
