@@ -103,6 +103,9 @@ export interface Commands extends EventCommands {
   store_view: { args: { handle: number; event: string }; answer: Record<string, unknown> };
   store_sync: { args: { handle: number }; answer: SyncStatus };
   store_status: { args: { handle: number }; answer: SyncStatus };
+  // The event page's parts and acts (shapes in lib/event/event_contract.ts).
+  event_view: EventCommands['event_view'];
+  event_act: EventCommands['event_act'];
 }
 
 export type CommandName = keyof Commands;
