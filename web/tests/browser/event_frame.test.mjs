@@ -60,7 +60,7 @@ async function opened(path, options) {
 }
 
 async function storeOpen(page) {
-  await statusLine(page).waitFor();
+  await statusLine(page).waitFor({ state: 'attached' });
   await page.waitForFunction(() => !document.querySelector('main p.status')?.textContent.includes('…'));
 }
 
@@ -195,7 +195,9 @@ describe('one event of thirty fencers, two rounds of pools', () => {
 
 test('a second direct elimination opens from the address of one of its tables', async () => {
   const event = await addEvent(setup, ids.competition, { weapon: 'epee', gender: 'women', category: 'Senior' });
-  const seeds = await addFencers(setup, handle, event, 16);
+  // 32 fencers in a first direct elimination that stops at 16: it has bouts to fence, so it stays
+  // the default tab.
+  const seeds = await addFencers(setup, handle, event, 32);
   await act(setup, handle, event, { act: 'everyone_here' });
   await act(setup, handle, event, { act: 'rounds_preset', preset: 'de_only' });
   await act(setup, handle, event, { act: 'round_insert', at: 0, kind: 'de' });
@@ -217,7 +219,7 @@ test('a second direct elimination opens from the address of one of its tables', 
       text('de_round_name', { value1: 2 }),
       en.cards_a52fcb,
     ]);
-    assert.equal(await currentTab(page), tab, hash);
+    assert.equal(await currentTab(page), tab, `hash “${hash}”`);
     await page.close();
   }
 });
