@@ -1,6 +1,8 @@
 // The page bridge's commands and host events, mirroring the host's command table: each command
 // takes one JSON object and answers JSON, or is refused with one plain text.
 
+import type { FindAnswer, FindArgs, LicencesCheckAnswer, LicencesCheckArgs } from '$lib/event/entries/lookups';
+
 export type AddressKind = 'cable' | 'wifi';
 
 export interface NetworkAddress {
@@ -100,6 +102,11 @@ export interface Commands {
   store_view: { args: { handle: number; event: string }; answer: Record<string, unknown> };
   store_sync: { args: { handle: number }; answer: SyncStatus };
   store_status: { args: { handle: number }; answer: SyncStatus };
+
+  // The fencer search of the entries tab, with the membership look-up merged in by the host.
+  fencers_find: { args: FindArgs; answer: FindAnswer };
+  // The event's licences asked of the membership records, one finding per difference.
+  licences_check: { args: LicencesCheckArgs; answer: LicencesCheckAnswer };
 }
 
 export type CommandName = keyof Commands;
