@@ -2,6 +2,7 @@
 // takes one JSON object and answers JSON, or is refused with one plain text.
 
 import type { FindAnswer, FindArgs, LicencesCheckAnswer, LicencesCheckArgs } from '$lib/event/entries/lookups';
+import type { EventCommands } from '$lib/event/event_contract';
 
 export type AddressKind = 'cable' | 'wifi';
 
@@ -51,7 +52,8 @@ export interface SyncStatus {
   running: boolean;
 }
 
-export interface Commands {
+// The event page's own commands (event_view, event_act) are declared with its contract.
+export interface Commands extends EventCommands {
   cyrano_status: { args: Record<string, never>; answer: CyranoStatus };
   cyrano_send: { args: { piste: string; text: string }; answer: null };
 

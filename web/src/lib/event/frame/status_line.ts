@@ -1,0 +1,29 @@
+// What the event page's status line says: the first case that applies, in this order, since a
+// failed write outweighs everything and "saving" outweighs what the last exchange said.
+
+export interface StatusFacts {
+  ready: boolean;
+  writeFailed: boolean;
+  inFlight: number;
+  signedIn: boolean;
+  lastSyncOk: boolean;
+  waiting: number;
+  refused: number;
+}
+
+export type StatusCase = 'opening' | 'write_failed' | 'saving' | 'quiet' | 'refused' | 'saved' | 'offline';
+
+export function statusCase(facts: StatusFacts): StatusCase {
+  if (!facts.ready) return 'opening';
+  if (facts.writeFailed) return 'write_failed';
+  if (facts.inFlight > 0) return 'saving';
+  if (!facts.signedIn) return 'quiet';
+  if (facts.refused > 0 && facts.lastSyncOk) return 'refused';
+  if (facts.lastSyncOk && facts.waiting === 0) return 'saved';
+  return 'offline';
+}
+
+// Highlighted whenever something typed here is not safely online.
+export function isUnsent(facts: StatusFacts): boolean {
+  return !facts.lastSyncOk || facts.waiting > 0 || facts.writeFailed || facts.refused > 0;
+}
