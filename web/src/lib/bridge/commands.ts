@@ -109,6 +109,9 @@ export interface Commands extends EventCommands {
   fencers_find: { args: FindArgs; answer: FindAnswer };
   // The event's licences asked of the membership records, one finding per difference.
   licences_check: { args: LicencesCheckArgs; answer: LicencesCheckAnswer };
+  // The event page's parts and acts (shapes in lib/event/event_contract.ts).
+  event_view: EventCommands['event_view'];
+  event_act: EventCommands['event_act'];
 }
 
 export type CommandName = keyof Commands;
