@@ -43,8 +43,9 @@ after(async () => {
 const field = (key) => main.getByLabel(en[key], { exact: true });
 const heading = (here, entered) => main.getByText(text('value1_here_of_915109', { value1: here, value2: entered }), { exact: true });
 const hereBox = (fencer) => main.getByRole('checkbox', { name: text('value1_is_here_5c4f35', { value1: displayName(fencer) }) });
-const changeButton = (fencer) => main.getByRole('button', { name: text('change_value1_a6091e', { value1: displayName(fencer) }) });
-const rowOf = (fencer) => main.locator('table.entries tbody tr').filter({ has: changeButton(fencer) });
+const changeButton = (fencer, within = main) =>
+  within.getByRole('button', { name: text('change_value1_a6091e', { value1: displayName(fencer) }) });
+const rowOf = (fencer) => main.locator('table.entries tbody tr').filter({ has: changeButton(fencer, page) });
 
 describe('entries and check-in', () => {
   test('thirty fencers added through the form; the find box comes with the tenth', async () => {
