@@ -94,6 +94,8 @@ describe('entries and check-in', () => {
     await heading(0, 30).waitFor();
     await main.getByRole('button', { name: en.everyone_is_here_d33f87 }).click();
     await heading(30, 30).waitFor();
+    // Names are kept off published pages only by someone signed in, who publishes.
+    assert.equal(await main.getByRole('button', { name: en.names_hide_all }).count(), 0);
   });
 
   test('a fencer changed: the form starts from them, and a rank typed "3a" is stored as none', async () => {
