@@ -44,13 +44,14 @@ const mainOf = (page) => page.getByRole('main');
 const hereBox = (page, number) => mainOf(page).getByRole('checkbox', { name: text('value1_is_here_5c4f35', { value1: `Alex FENCER ${String(number).padStart(3, '0')}` }) });
 const undoButton = (page) => statusLine(page).getByRole('button');
 const tabLabels = (page) => tabBar(page).getByRole('link').allInnerTexts();
-// The sections shown on screen, by their headings' ids.
+// The tabs' sections shown on screen, by their headings' ids (the tab ids).
 const shownSections = (page) =>
-  page.evaluate(() =>
-    [...document.querySelectorAll('main section[aria-labelledby]')]
-      .filter((section) => section.checkVisibility())
-      .map((section) => section.getAttribute('aria-labelledby')),
-  );
+  page.evaluate(() => {
+    const tabs = [...document.querySelectorAll('main nav.browse-tabs a')].map((link) => link.hash.slice(1));
+    return [...document.querySelectorAll('main section[aria-labelledby]')]
+      .filter((section) => tabs.includes(section.getAttribute('aria-labelledby')) && section.checkVisibility())
+      .map((section) => section.getAttribute('aria-labelledby'));
+  });
 
 // A page opened at `path`, once its store is open (the status line no longer says it is opening).
 async function opened(path, options) {
