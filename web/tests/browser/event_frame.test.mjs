@@ -98,6 +98,8 @@ describe('one event of thirty fencers, two rounds of pools', () => {
       await undoButton(page).getByText(text('undo_value1_77c6d6', { value1: plural('undo_check_in', 1) })).waitFor();
     }
     await snapshot(page, 'event-frame-undo');
+    // Signed out the device keeps its entries to itself: nothing to warn about.
+    assert.equal((await statusLine(page).getAttribute('class')).includes('unsent'), false);
     for (const number of [3, 2, 1]) {
       await undoButton(page).click();
       await page.waitForFunction((box) => !box.checked, await hereBox(page, number).elementHandle());
