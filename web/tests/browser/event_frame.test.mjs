@@ -194,6 +194,22 @@ describe('one event of thirty fencers, two rounds of pools', () => {
     await snapshot(page, 'event-frame-fr');
     await page.close();
   });
+
+  test('leaving while a change is being stored asks first, and not once it is stored', async () => {
+    const page = await opened(eventPath(ids));
+    // The tick's act is sent in the same task as the click, so the page is leaving mid-write.
+    const asks = (box) =>
+      page.evaluate((input) => {
+        input?.click();
+        const leaving = new Event('beforeunload', { cancelable: true });
+        window.dispatchEvent(leaving);
+        return leaving.defaultPrevented;
+      }, box);
+    assert.equal(await asks(await hereBox(page, 5).elementHandle()), true, 'asked while the write is in flight');
+    await page.waitForFunction(() => !document.querySelector('main p.status')?.textContent.includes('…'));
+    assert.equal(await asks(null), false, 'not asked once stored');
+    await page.close();
+  });
 });
 
 test('a second direct elimination opens from the address of one of its tables', async () => {
