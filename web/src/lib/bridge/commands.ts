@@ -1,6 +1,7 @@
 // The page bridge's commands and host events, mirroring the host's command table: each command
 // takes one JSON object and answers JSON, or is refused with one plain text.
 
+import type { FindAnswer, FindArgs, LicencesCheckAnswer, LicencesCheckArgs } from '$lib/event/entries/lookups';
 import type { EventCommands } from '$lib/event/event_contract';
 
 export type AddressKind = 'cable' | 'wifi';
@@ -103,6 +104,11 @@ export interface Commands extends EventCommands {
   store_view: { args: { handle: number; event: string }; answer: Record<string, unknown> };
   store_sync: { args: { handle: number }; answer: SyncStatus };
   store_status: { args: { handle: number }; answer: SyncStatus };
+
+  // The fencer search of the entries tab, with the membership look-up merged in by the host.
+  fencers_find: { args: FindArgs; answer: FindAnswer };
+  // The event's licences asked of the membership records, one finding per difference.
+  licences_check: { args: LicencesCheckArgs; answer: LicencesCheckAnswer };
   // The event page's parts and acts (shapes in lib/event/event_contract.ts).
   event_view: EventCommands['event_view'];
   event_act: EventCommands['event_act'];

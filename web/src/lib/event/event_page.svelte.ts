@@ -3,7 +3,7 @@
 // page alone (writes in flight, the undo stack, the chosen tab). Everything the page shows of the
 // competition comes from the parts; every change is an act the host turns into facts.
 
-import { invoke, listen, type SyncStatus } from '$lib/bridge';
+import { invoke, listen, whenListening, type SyncStatus } from '$lib/bridge';
 import { serviceRead } from '$lib/service';
 import type { ActAnswer, EventAct, FramePart, PartVersion, UndoRecord, ViewParts } from './event_contract';
 import { readDescription, type EventDescription } from './event_description';
@@ -131,6 +131,8 @@ export class EventPage {
       return;
     }
     this.#description = description;
+    // The store's exchanges are heard only from here on: nothing of them may come before.
+    await whenListening();
     let opened: { handle: number; device: string };
     try {
       opened = await invoke('store_open', { competition: this.competitionId });
