@@ -8,7 +8,7 @@ export type SendAct = (act: EventAct) => Promise<boolean>;
 export class FormatEditor {
   #send: SendAct;
   #refused = $state<string | null>(null);
-  #busy = $state(0);
+  #busy = 0;
 
   constructor(send: SendAct) {
     this.#send = send;
@@ -20,12 +20,17 @@ export class FormatEditor {
     return this.#refused;
   }
 
-  get busy(): boolean {
-    return this.#busy > 0;
-  }
-
   refusedAt(control: string): boolean {
     return this.#refused === control;
+  }
+
+  // An act that moves the items about (a preset, an insert, a remove, a move) names items by
+  // their place in the list as it is shown. While another act is on its way the list may be
+  // about to change, so a second click (a double click, or a quick one elsewhere) is dropped
+  // rather than sent with places that no longer hold.
+  async reshape(control: string, act: EventAct): Promise<boolean> {
+    if (this.#busy > 0) return false;
+    return this.send(control, act);
   }
 
   async send(control: string, act: EventAct): Promise<boolean> {

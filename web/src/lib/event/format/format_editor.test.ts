@@ -28,7 +28,25 @@ describe('refusals', () => {
     expect(await editor.send('presets', { act: 'rounds_preset', preset: 'standard' })).toBe(true);
     expect(editor.refused).toBeNull();
     expect(sent.map((act) => act.act)).toEqual(['round_hits', 'cut_keep', 'rounds_preset']);
-    expect(editor.busy).toBe(false);
+  });
+});
+
+describe('moving items about', () => {
+  test('a second insert, remove or move while one is on its way is dropped; settings still go', async () => {
+    const sent: EventAct[] = [];
+    let answer!: (taken: boolean) => void;
+    const editor = new FormatEditor((act) => {
+      sent.push(act);
+      return act.act === 'round_remove' ? new Promise((resolve) => (answer = resolve)) : Promise.resolve(true);
+    });
+    const removing = editor.reshape('remove-2', { act: 'round_remove', at: 2 });
+    expect(await editor.reshape('remove-2', { act: 'round_remove', at: 2 })).toBe(false);
+    expect(await editor.reshape('insert-after-1', { act: 'round_insert', at: 1, kind: 'pools' })).toBe(false);
+    expect(await editor.send('hits-0', { act: 'round_hits', at: 0, hits: '4' })).toBe(true);
+    answer(true);
+    expect(await removing).toBe(true);
+    expect(await editor.reshape('move-0', { act: 'round_move', at: 0, step: 1 })).toBe(true);
+    expect(sent.map((act) => act.act)).toEqual(['round_remove', 'round_hits', 'round_move']);
   });
 });
 
