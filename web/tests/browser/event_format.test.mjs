@@ -195,6 +195,15 @@ describe('later stages', () => {
     await until(kinds, 'pools pools de de');
   });
 
+  test('a double click on Remove removes one stage, not the one that takes its place', async () => {
+    await choosePreset('two_pools');
+    await button(text('remove_value1_0ab4d0', { value1: 'round 2, pools' })).dblclick();
+    await until(kinds, 'pools de');
+    await page.waitForTimeout(300);
+    assert.equal(await kinds(), 'pools de');
+    assert.equal(await cards().count(), 2);
+  });
+
   test('the second round of pools ranks on its own, the first takes the wheelchair order, exempt fencers join', async () => {
     await choosePreset('two_pools');
     assert.equal(await cards().first().getByLabel(en.round_ranking_label, { exact: true }).count(), 0, 'nothing before the first');
