@@ -1,5 +1,7 @@
 #include "core/views/event_view.h"
 
+#include "core/views/format_editor.h"
+#include "core/views/frame_part.h"
 #include "core/views/json_building.h"
 #include "core/views/view_members.h"
 
@@ -14,11 +16,19 @@ nlohmann::ordered_json eventView(const facts::FactMap& facts, std::string_view e
 }
 
 nlohmann::ordered_json eventView(const engine::DerivedEvent& event, const facts::FactMap& facts) {
-  return jsonObject("event", event.event, "fencers", members::fencers(event), "rounds", members::rounds(event),
+  auto frame = framePartJson(event);
+  auto format = formatPartJson(event);
+  // The frame's members and the format editor's follow the members every view has had.
+  auto view = jsonObject<16>("event", event.event, "fencers", members::fencers(event), "rounds", members::rounds(event),
                     "preset", members::preset(event), "stages", members::stages(event), "exemptNow",
                     members::exemptNow(event), "results", members::results(event), "source", members::source(event),
                     "cards", members::cards(event, facts), "clashes", members::clashes(event, facts), "placement",
-                    members::placement(event));
+                    members::placement(event), "rankingColumns", members::rankingColumns(event, facts), "rankings",
+                    members::rankings(event, facts), "poolsDrawn", members::poolsDrawn(event));
+  for (auto& [member, value] : frame.items()) addMember(view, member, std::move(value));
+  for (auto& [member, value] : format.items())
+    if (member != "rounds" && member != "preset") addMember(view, member, std::move(value));
+  return view;
 }
 
 }  // namespace varnel::views

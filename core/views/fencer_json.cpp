@@ -4,16 +4,17 @@ namespace varnel::views {
 
 using nlohmann::ordered_json;
 
-ordered_json eventFencerJson(const engine::EventFencer& fencer, std::optional<int> seed) {
+ordered_json eventFencerJson(const engine::EventFencer& fencer, std::optional<int> seed, bool drawnIn) {
   const auto record = fencer.toValue();
   ordered_json json(ordered_json::value_t::object);
   auto& members = json.get_ref<ordered_json::object_t&>();
-  members.reserve(record.size() + 4);
+  members.reserve(record.size() + 5);
   for (const auto& [field, value] : record.items()) members.emplace_back(field, value);
   addMember(json, "id", fencer.id);
   addMember(json, "name", fencer.name);
   addMember(json, "present", fencer.present);
   addMember(json, "seed", seed ? ordered_json(*seed) : ordered_json(nullptr));
+  addMember(json, "drawnIn", drawnIn);
   return json;
 }
 

@@ -12,9 +12,9 @@
 
 namespace varnel::views {
 
-// An entered fencer: the stored record's fields, then `id`, `name`, `present` and `seed` (the
-// seed shown beside the fencer, or null).
-nlohmann::ordered_json eventFencerJson(const engine::EventFencer& fencer, std::optional<int> seed);
+// An entered fencer: the stored record's fields, then `id`, `name`, `present`, `seed` (the seed
+// shown beside the fencer, or null) and `drawnIn` (listed in a draw or tableau).
+nlohmann::ordered_json eventFencerJson(const engine::EventFencer& fencer, std::optional<int> seed, bool drawnIn);
 
 // A fencer inside a stage, kept short because one fencer appears in many bouts:
 // `id`, `seed`, `name`, `club`, `nation`.

@@ -1,5 +1,12 @@
 #include "core/views/view_members.h"
 
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/facts/fact_keys.h"
+#include "core/facts/read_fact.h"
 #include "core/views/clashes_json.h"
 #include "core/views/event_cards.h"
 #include "core/views/fencer_json.h"
@@ -10,11 +17,56 @@ namespace varnel::views::members {
 
 using nlohmann::ordered_json;
 
+namespace {
+
+// The sources a ranking column may come from.
+bool allowedSource(const std::string& source) {
+  static const std::set<std::string> allowed{"elo", "fie", "GBR", "USA", "FRA", "GER", "HUN",
+                                             "IRL", "ITA", "JPN", "NED", "POR", "ESP"};
+  return allowed.contains(source);
+}
+
+std::vector<std::string> rankingSources(const engine::DerivedEvent& event, const facts::FactMap& facts) {
+  std::vector<std::string> sources;
+  const auto value = facts::readFact(facts, facts::factKey(facts::FactKind::Rankings, event.event));
+  if (!value || !value->is_array()) return sources;
+  for (const auto& source : *value)
+    if (source.is_string() && allowedSource(source.get<std::string>())) sources.push_back(source.get<std::string>());
+  return sources;
+}
+
+}  // namespace
+
 ordered_json fencers(const engine::DerivedEvent& event) {
+  const auto summary = placementSummary(event.stages);
+  const std::set<std::string> drawnIn(summary.drawnIn.begin(), summary.drawnIn.end());
   return jsonList(event.fencers, [&](const engine::EventFencer& fencer) {
     const auto seed = event.seeds.find(fencer.id);
-    return eventFencerJson(fencer, seed == event.seeds.end() ? std::nullopt : std::optional<int>(seed->second));
+    return eventFencerJson(fencer, seed == event.seeds.end() ? std::nullopt : std::optional<int>(seed->second),
+                           drawnIn.contains(fencer.id));
   });
+}
+
+ordered_json rankings(const engine::DerivedEvent& event, const facts::FactMap& facts) {
+  return rankingSources(event, facts);
+}
+
+ordered_json rankingColumns(const engine::DerivedEvent& event, const facts::FactMap& facts) {
+  int columns = std::max(1, static_cast<int>(rankingSources(event, facts).size()));
+  for (const auto& fencer : event.fencers) {
+    const std::optional<double> values[] = {fencer.rank, fencer.second, fencer.third, fencer.fourth, fencer.fifth};
+    for (int column = 5; column > columns; --column)
+      if (values[column - 1]) {
+        columns = column;
+        break;
+      }
+  }
+  return std::min(columns, 5);
+}
+
+ordered_json poolsDrawn(const engine::DerivedEvent& event) {
+  return std::any_of(event.stages.begin(), event.stages.end(),
+                     [](const engine::Stage& stage) { return stage.drawn.has_value(); });
 }
 
 ordered_json rounds(const engine::DerivedEvent& event) { return engine::roundsToJson(event.rounds); }

@@ -11,8 +11,15 @@
 
 namespace varnel::views::members {
 
-// Each fencer with `present` and the `seed` shown.
+// Each fencer with `present`, the `seed` shown and `drawnIn`.
 nlohmann::ordered_json fencers(const engine::DerivedEvent& event);
+// The ranking sources in use: the `rankings` fact's allowed sources, in its order (empty without
+// one: the page then offers the competition's country, which the host does not know).
+nlohmann::ordered_json rankings(const engine::DerivedEvent& event, const facts::FactMap& facts);
+// How many ranking columns are in use, 1 to 5.
+nlohmann::ordered_json rankingColumns(const engine::DerivedEvent& event, const facts::FactMap& facts);
+// Whether some pools stage has a draw.
+nlohmann::ordered_json poolsDrawn(const engine::DerivedEvent& event);
 nlohmann::ordered_json rounds(const engine::DerivedEvent& event);  // normalised, as the fact stores them
 nlohmann::ordered_json preset(const engine::DerivedEvent& event);  // the matching preset's id, or null
 nlohmann::ordered_json stage(const engine::Stage& stage);

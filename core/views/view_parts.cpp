@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/views/format_editor.h"
+#include "core/views/frame_part.h"
 #include "core/views/json_building.h"
 #include "core/views/view_members.h"
 
@@ -14,7 +16,7 @@ constexpr std::string_view stagePrefix = "stage/";
 }  // namespace
 
 std::vector<std::string> viewPartNames(const engine::DerivedEvent& event) {
-  std::vector<std::string> names{"status", "fencers", "format"};
+  std::vector<std::string> names{"frame", "status", "fencers", "format"};
   for (const auto& stage : event.stages) names.push_back(std::string(stagePrefix) + engine::stageId(stage));
   names.insert(names.end(), {"results", "cards", "clashes"});
   return names;
@@ -24,8 +26,12 @@ std::optional<nlohmann::ordered_json> viewPart(const engine::DerivedEvent& event
                                                std::string_view name) {
   if (name == "status")
     return jsonObject("event", event.event, "source", members::source(event), "placement", members::placement(event));
-  if (name == "fencers") return jsonObject("fencers", members::fencers(event), "exemptNow", members::exemptNow(event));
-  if (name == "format") return jsonObject("rounds", members::rounds(event), "preset", members::preset(event));
+  if (name == "frame") return framePartJson(event);
+  if (name == "fencers")
+    return jsonObject("fencers", members::fencers(event), "exemptNow", members::exemptNow(event), "rankingColumns",
+                      members::rankingColumns(event, facts), "rankings", members::rankings(event, facts),
+                      "poolsDrawn", members::poolsDrawn(event));
+  if (name == "format") return formatPartJson(event);
   if (name == "results") return jsonObject("results", members::results(event));
   if (name == "cards") return jsonObject("cards", members::cards(event, facts));
   if (name == "clashes") return jsonObject("clashes", members::clashes(event, facts));

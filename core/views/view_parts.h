@@ -2,8 +2,10 @@
 // The event's view in named parts, each computed alone from the event derived once, so that an
 // answer to one action can carry only the parts that changed. A part's members are the view's
 // members of the same names:
-//   "fencers"      `fencers`, `exemptNow` (both change as fencers are entered and checked in)
-//   "format"       `rounds`, `preset`
+//   "frame"        `tabs`, `defaultTab`, `next` (frame_part.h)
+//   "fencers"      `fencers`, `exemptNow` (both change as fencers are entered and checked in),
+//                  `rankingColumns`, `rankings`, `poolsDrawn`
+//   "format"       `rounds`, `preset`, and the format editor's members (format_editor.h)
 //   "stage/{id}"   one element of `stages`, by the stage's tab id ("stage/pools", "stage/elimination-2")
 //   "results"      `results`
 //   "cards"        `cards`
@@ -30,8 +32,8 @@ struct ViewPart {
   nlohmann::ordered_json value;
 };
 
-// The names of the event's parts: status, fencers, format, each stage in order, results, cards,
-// clashes.
+// The names of the event's parts: frame, status, fencers, format, each stage in order, results,
+// cards, clashes.
 std::vector<std::string> viewPartNames(const engine::DerivedEvent& event);
 
 // One part, or nothing for a name the event has no part of.

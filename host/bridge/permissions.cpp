@@ -16,6 +16,8 @@ constexpr std::array mainWindowCommands{
     "app_set_language"sv,
     "cyrano_send"sv,
     "cyrano_status"sv,
+    "event_act"sv,
+    "event_view"sv,
     "fencers_find"sv,
     "licences_check"sv,
     "pistes_read"sv,

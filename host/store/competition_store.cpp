@@ -69,15 +69,10 @@ Result<std::vector<facts::LogEntry>> CompetitionStore::merge(std::span<const fac
   return added;
 }
 
-Result<CompetitionStore> openCompetitionStore(const std::filesystem::path& dataDir, std::string_view competitionId,
-                                              std::optional<std::string_view> accountId,
-                                              const RandomSource& random, Clock clock, Durability durability) {
-  if (!isCompetitionId(competitionId)) return Failure{"Not a competition id"};
-  if (accountId && !isAccountId(*accountId)) return Failure{"Not an account id"};
-  auto opened = openEntryDatabase(dataDir, competitionId, durability);
-  if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
-  auto& database = std::get<EntryDatabase>(opened);
-
+// Reads the opened log, cleans every stored record and writes back exactly those the cleaning
+// changed, and gives this opening the device id "{prefix}.{8 hex digits of a new random UUID}".
+Result<CompetitionStore> loadCompetitionStore(EntryDatabase database, std::string_view prefix,
+                                              const RandomSource& random, Clock clock) {
   auto read = database.all();
   if (auto* failure = std::get_if<Failure>(&read)) return *failure;
   auto& records = std::get<std::vector<facts::LogEntry>>(read);
@@ -92,10 +87,27 @@ Result<CompetitionStore> openCompetitionStore(const std::filesystem::path& dataD
     if (auto stored = database.add(changed); failed(stored)) return std::get<Failure>(stored);
   }
 
-  const std::string prefix = accountId ? std::string(*accountId) : std::string("local");
-  facts::FactLog log(prefix + "." + randomUuid(random).substr(0, 8));
+  facts::FactLog log(std::string(prefix) + "." + randomUuid(random).substr(0, 8));
   log.load(std::move(records));
   return CompetitionStore(std::move(database), std::move(log), std::move(clock));
+}
+
+Result<CompetitionStore> openCompetitionStore(const std::filesystem::path& dataDir, std::string_view competitionId,
+                                              std::optional<std::string_view> accountId,
+                                              const RandomSource& random, Clock clock, Durability durability) {
+  if (!isCompetitionId(competitionId)) return Failure{"Not a competition id"};
+  if (accountId && !isAccountId(*accountId)) return Failure{"Not an account id"};
+  auto opened = openEntryDatabase(dataDir, competitionId, durability);
+  if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
+  return loadCompetitionStore(std::move(std::get<EntryDatabase>(opened)), accountId ? *accountId : "local", random,
+                              std::move(clock));
+}
+
+Result<CompetitionStore> openCompetitionStoreFile(const std::filesystem::path& file, const RandomSource& random,
+                                                  Clock clock, Durability durability) {
+  auto opened = openEntryDatabaseFile(file, durability, Creation::ExistingOnly);
+  if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
+  return loadCompetitionStore(std::move(std::get<EntryDatabase>(opened)), "local", random, std::move(clock));
 }
 
 Result<bool> eventHasFacts(const std::filesystem::path& dataDir, std::string_view competitionId,

@@ -43,9 +43,7 @@ class CompetitionStore {
   Result<std::vector<facts::LogEntry>> merge(std::span<const facts::LogEntry> entries);
 
  private:
-  friend Result<CompetitionStore> openCompetitionStore(const std::filesystem::path&, std::string_view,
-                                                       std::optional<std::string_view>, const RandomSource&,
-                                                       Clock, Durability);
+  friend Result<CompetitionStore> loadCompetitionStore(EntryDatabase, std::string_view, const RandomSource&, Clock);
   CompetitionStore(EntryDatabase database, facts::FactLog log, Clock clock);
 
   EntryDatabase database_;
@@ -62,6 +60,11 @@ Result<CompetitionStore> openCompetitionStore(const std::filesystem::path& dataD
                                               std::optional<std::string_view> accountId,
                                               const RandomSource& random, Clock clock,
                                               Durability durability = Durability::Full);
+
+// A log file named by its path, as the command-line tool opens one; it must exist. This opening's
+// device id is "local.{8 hex digits}".
+Result<CompetitionStore> openCompetitionStoreFile(const std::filesystem::path& file, const RandomSource& random,
+                                                  Clock clock, Durability durability = Durability::Full);
 
 // True when the competition's log holds a record whose key begins with "event/{event id}/", even
 // a removal. A competition never opened on this device has none (and gets no file from asking).

@@ -1,5 +1,6 @@
 #include "host/store/store_commands.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "core/json/bounded_json.h"
 #include "core/views/event_view.h"
 #include "host/store/competition_store.h"
+#include "host/store/event_commands.h"
 #include "host/store/local_records.h"
 #include "host/store/store_registry.h"
 
@@ -22,7 +24,7 @@ using bridge::Outcome;
 using bridge::Refusal;
 using nlohmann::json;
 
-enum class Shape { Text, Handle, Batch };
+enum class Shape { Text, Handle, Batch, Versions, Any };
 enum class Need { Required, Optional };
 
 struct Argument {
@@ -49,6 +51,10 @@ bool hasShape(const json& value, Shape shape) {
       return value.is_number_integer();
     case Shape::Batch:
       return isBatch(value);
+    case Shape::Versions:
+      return value.is_object() && std::all_of(value.begin(), value.end(), [](const json& v) { return v.is_string(); });
+    case Shape::Any:
+      return true;
   }
   return false;
 }
@@ -181,6 +187,49 @@ struct StoreCommands {
     return views::eventView(store->log().map(), args["event"].get<std::string>());
   }
 
+  Outcome eventView(const json& args) {
+    if (auto refusal = malformed("event_view", args,
+                                 {{"handle", Shape::Handle}, {"event", Shape::Text}, {"versions", Shape::Versions, Need::Optional}})) {
+      return *refusal;
+    }
+    auto* store = registry.find(args["handle"].get<StoreHandle>());
+    if (store == nullptr) return Refusal{"Unknown store"};
+    const auto event = args["event"].get<std::string>();
+    if (!isEventId(event)) return Refusal{"Not an event id"};
+    return eventViewAnswer(*store, event, versionsOf(args));
+  }
+
+  Outcome eventAct(const json& args) {
+    if (auto refusal = malformed("event_act", args,
+                                 {{"handle", Shape::Handle},
+                                  {"event", Shape::Text},
+                                  {"act", Shape::Any},
+                                  {"versions", Shape::Versions, Need::Optional}})) {
+      return *refusal;
+    }
+    const auto handle = args["handle"].get<StoreHandle>();
+    auto* store = registry.find(handle);
+    if (store == nullptr) return Refusal{"Unknown store"};
+    const auto event = args["event"].get<std::string>();
+    if (!isEventId(event)) return Refusal{"Not an event id"};
+    EventActHooks hooks{settings.random, [&] {
+                          if (observer.written) observer.written(handle);
+                        },
+                        [&] { return observer.status ? observer.status(handle) : idleStatus(); }};
+    return eventActOutcome(*store, event, args["act"], versionsOf(args), hooks);
+  }
+
+  static bool isEventId(std::string_view event) {
+    return !event.empty() && event.find('/') == std::string_view::npos;
+  }
+
+  static PartVersions versionsOf(const json& args) {
+    PartVersions versions;
+    if (const auto found = args.find("versions"); found != args.end())
+      for (const auto& [name, version] : found->items()) versions.emplace(name, version.get<std::string>());
+    return versions;
+  }
+
   Outcome close(const json& args) {
     if (auto refusal = malformed("store_close", args, {{"handle", Shape::Handle}})) return *refusal;
     if (!registry.close(args["handle"].get<StoreHandle>())) return Refusal{"Unknown store"};
@@ -197,7 +246,7 @@ void addStoreCommands(bridge::CommandTable& table, StoreSettings settings) {
 
 std::shared_ptr<StoreRegistry> addStoreCommands(bridge::CommandTable& table, StoreSettings settings,
                                                 StoreObserver observer) {
-  // Shared by the five handlers, which the table keeps as copyable functions.
+  // Shared by the handlers, which the table keeps as copyable functions.
   auto commands = std::make_shared<StoreCommands>(StoreCommands{std::move(settings), {}, std::move(observer)});
   table.add("store_open", [commands](const json& args) { return commands->open(args); });
   table.add("store_write", [commands](const json& args) { return commands->write(args); });
@@ -205,6 +254,8 @@ std::shared_ptr<StoreRegistry> addStoreCommands(bridge::CommandTable& table, Sto
   table.add("store_conflicts", [commands](const json& args) { return commands->conflicts(args); });
   table.add("store_view", [commands](const json& args) { return commands->view(args); });
   table.add("store_close", [commands](const json& args) { return commands->close(args); });
+  table.add("event_view", [commands](const json& args) { return commands->eventView(args); });
+  table.add("event_act", [commands](const json& args) { return commands->eventAct(args); });
   return std::shared_ptr<StoreRegistry>(commands, &commands->registry);
 }
 

@@ -7,6 +7,7 @@
 //   store_conflicts {handle, event}          → [{key, heads: [entry...]}...]
 //   store_view {handle, event}               → the event page's view of the event (core/views)
 //   store_close {handle}                     → {}
+//   event_view, event_act                    → the event page's parts and acts (event_commands.h)
 // Refusals: "Not a competition id", "Unknown store", "Malformed arguments for {command}", or
 // SQLite's own message when the disk failed.
 
@@ -14,6 +15,8 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "host/bridge/command_table.h"
 #include "host/store/sqlite_connection.h"
@@ -38,6 +41,8 @@ struct StoreObserver {
   std::function<void(StoreHandle, std::string_view competitionId)> opened;
   std::function<void(StoreHandle)> written;
   std::function<void(StoreHandle)> closed;
+  // The store's sync status as store_status gives it, for the answer to an act.
+  std::function<nlohmann::ordered_json(StoreHandle)> status;
 };
 
 // As above, telling `observer` what the commands did; the registry handed back is the commands'

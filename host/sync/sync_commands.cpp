@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "host/store/event_commands.h"
 #include "host/sync/job_thread.h"
 #include "host/sync/repeating_timer.h"
 
@@ -57,6 +58,11 @@ std::shared_ptr<store::StoreRegistry> addSyncCommands(bridge::CommandTable& tabl
                            },
                            [weak](store::StoreHandle handle) {
                              if (auto alive = weak.lock()) alive->exchanges->closed(handle);
+                           },
+                           [weak](store::StoreHandle handle) {
+                             auto alive = weak.lock();
+                             const auto status = alive ? alive->exchanges->status(handle) : std::nullopt;
+                             return status ? status->toJson() : store::idleStatus();
                            }});
 
   auto* raw = service.get();

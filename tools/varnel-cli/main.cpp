@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/varnel-cli/act_command.h"
 #include "tools/varnel-cli/cyrano_command.h"
 #include "tools/varnel-cli/import_command.h"
 #include "tools/varnel-cli/log_command.h"
@@ -32,6 +33,8 @@ constexpr std::array subcommands{
                varnel::cli::importCommand},
     Subcommand{"view", "view --log FILE|--db DB --event ID   an event's view as the event page gets it",
                varnel::cli::viewCommand},
+    Subcommand{"act", "act --db DB --event ID ACT-JSON   one of the event page's acts, stored, and its answer",
+               varnel::cli::actCommand},
 };
 
 int usage() {

@@ -87,7 +87,8 @@ TEST(ViewParts, AViewIsStableAndAScoreChangesOnlyTheStagesItReaches) {
   EXPECT_EQ(versions(), first);
   EXPECT_EQ(viewText(), viewText());
 
-  // One pool bout scored: the pools change, and so does what the tableau is told of them.
+  // One pool bout scored: the pools change, so does what the tableau is told of them, and the
+  // frame's next step counts one bout fewer to come.
   const auto round = small.stages().at(0).drawn.value();
   const auto& bout = round.pools.at(0).bouts.at(0);
   small.put(engine::writePoolBout(small.event, "d1", bout.right.id, bout.left.id, {5, 1}, engine::Side::Right));
@@ -95,7 +96,7 @@ TEST(ViewParts, AViewIsStableAndAScoreChangesOnlyTheStagesItReaches) {
   std::set<std::string> changed;
   for (const auto& [name, version] : second)
     if (first.at(name) != version) changed.insert(name);
-  EXPECT_EQ(changed, (std::set<std::string>{"stage/pools", "stage/elimination"}));
+  EXPECT_EQ(changed, (std::set<std::string>{"frame", "stage/pools", "stage/elimination"}));
 }
 
 TEST(ViewParts, UnknownNamesHaveNoPart) {

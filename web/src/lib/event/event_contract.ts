@@ -174,7 +174,12 @@ export interface FormatItem {
   removable: boolean;
   // what the connector after this item offers, in order
   insertAfter: RoundKind[];
-  // the choices its selects offer (direct eliminations), already filtered by the rules
+  // the ranking-after-this-round choice (the stage before is pools) and the exempt option (from
+  // the second stage on) are offered
+  offersAlone: boolean;
+  offersExempt: boolean;
+  // the choices its selects offer (direct eliminations), already filtered by the rules; empty
+  // when the option is not offered
   stopChoices?: (number | null)[];
   repechageChoices?: (number | null)[];
   placementChoices?: (number | null)[];

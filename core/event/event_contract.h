@@ -1,0 +1,106 @@
+#pragma once
+// What the event page sends the host: one act per organiser action, read into a value. Mirrored
+// by web/src/lib/event/event_contract.ts: change both together. An act that is not one of these,
+// or whose fields do not have their shapes, is refused with one plain text.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/engine/formula/formula_rounds.h"
+#include "core/facts/fact_keys.h"
+
+namespace varnel::event {
+
+// The add/change form's typed texts, read later with the same rules as an import.
+struct FencerFields {
+  std::string family, given, club, nation, licence, rank;
+  std::string second, third, fourth, fifth;
+  std::string gender;  // "", "men" or "women"
+  bool hidden = false;
+  bool operator==(const FencerFields&) const = default;
+};
+
+// A fencer found by the fencer search, added as found.
+struct FoundFencer {
+  std::string name;
+  std::optional<std::string> given, family;
+  std::string club, nation, licence;
+  std::string rank;  // a number found is kept as its digits; none is empty
+  bool operator==(const FoundFencer&) const = default;
+};
+
+namespace acts {
+
+struct Here { std::string fencer; bool here = false; };
+struct EveryoneHere {};
+struct NobodyHere {};
+struct FencerAdd { FencerFields fields; };
+struct FencerAddFound { FoundFencer found; };
+struct FencerSave { std::string fencer; FencerFields fields; };
+struct FencerRemove { std::string fencer; };
+struct NamesHideAll {};
+struct NamesShowAll {};
+struct RoundsPreset { std::string preset; };
+struct RoundInsert { int at = 0; engine::RoundKind kind = engine::RoundKind::Pools; };
+struct RoundRemove { int at = 0; };
+struct RoundMove { int at = 0; int step = 1; };
+// Typed texts: what they store is decided by the rules of each field.
+struct RoundHits { int at = 0; std::string hits; };
+struct CutKeep { int at = 0; std::string keep; };
+struct CutPercent { int at = 0; bool percent = false; };
+struct RoundWheelchair { int at = 0; bool wheelchair = false; };
+struct RoundAlone { int at = 0; bool alone = false; };
+struct RoundExempt { int at = 0; std::string exempt; };
+struct DeStop { int at = 0; std::optional<int> to; };
+struct DeRepechage { int at = 0; std::optional<int> from; };
+struct DePlacement { int at = 0; std::optional<int> from; };
+// `clash` is the key and `entry` the head's id, as the clashes part carries them.
+struct Settle { std::string clash; std::string entry; };
+// The pairs of an undo record, written back; the record's label is the page's to show.
+struct Undo { std::vector<facts::FactPair> pairs; };
+
+}  // namespace acts
+
+using EventAct =
+    std::variant<acts::Here, acts::EveryoneHere, acts::NobodyHere, acts::FencerAdd, acts::FencerAddFound,
+                 acts::FencerSave, acts::FencerRemove, acts::NamesHideAll, acts::NamesShowAll, acts::RoundsPreset,
+                 acts::RoundInsert, acts::RoundRemove, acts::RoundMove, acts::RoundHits, acts::CutKeep,
+                 acts::CutPercent, acts::RoundWheelchair, acts::RoundAlone, acts::RoundExempt, acts::DeStop,
+                 acts::DeRepechage, acts::DePlacement, acts::Settle, acts::Undo>;
+
+// An act the host will not carry out, and why, in one plain sentence.
+struct ActRefusal {
+  std::string text;
+  bool operator==(const ActRefusal&) const = default;
+};
+
+// "This change can't be made: {why}."
+ActRefusal refuse(std::string_view why);
+
+// The act's name as the page sends it ("here", "round_insert", ...).
+std::string_view actName(const EventAct& act);
+
+// The act the page's JSON names, or why it is refused: not an object, an unknown act, a field
+// missing, of the wrong shape, or one the act does not have.
+std::variant<EventAct, ActRefusal> parseEventAct(const nlohmann::json& act);
+
+// A message the page translates: a catalogue key and its values.
+struct Message {
+  std::string key;
+  nlohmann::ordered_json values = nlohmann::ordered_json::object();
+  nlohmann::ordered_json toJson() const;
+};
+
+// What undoing a batch writes, and how the undo button names it.
+struct UndoRecord {
+  std::vector<facts::FactPair> pairs;
+  Message label;
+  nlohmann::ordered_json toJson() const;  // {pairs: [{key, value}...], label}
+};
+
+}  // namespace varnel::event

@@ -1,0 +1,46 @@
+#pragma once
+// The event page's commands:
+//   event_view {handle, event, versions?}       → {order, parts: {name: {version, value}}}, only the
+//                                                  parts whose version differs from `versions`
+//   event_act {handle, event, act, versions?}   → {order, parts, undo, status} once the act's batch
+//                                                  is on disk, as store_write stores it
+// Refusals: "Unknown store", "Malformed arguments for {command}", "Not an event id", one plain
+// "This change can't be made: {why}." for an act that is unknown, malformed or not allowed as the
+// event stands (nothing is written then), or the store's own failure when the disk failed.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "host/bridge/command_table.h"
+#include "host/store/competition_store.h"
+#include "host/store/store_sources.h"
+
+namespace varnel::store {
+
+// The part versions a page holds, by part name.
+using PartVersions = std::map<std::string, std::string, std::less<>>;
+
+// What an act needs from around the store: the random source of new ids, what to tell once the
+// batch is stored (the exchange follows), and the store's sync status for the answer.
+struct EventActHooks {
+  RandomSource random;
+  std::function<void()> written;
+  std::function<nlohmann::ordered_json()> status;
+};
+
+// The event's parts that differ from `versions`, and the names of all of them.
+bridge::Answer eventViewAnswer(const CompetitionStore& store, std::string_view event, const PartVersions& versions);
+
+// Reads the act, builds its batch, stores it and answers; refused with one plain text, and then
+// nothing is written, when the act is unknown, malformed or not allowed.
+bridge::Outcome eventActOutcome(CompetitionStore& store, std::string_view event, const nlohmann::json& act,
+                                const PartVersions& versions, const EventActHooks& hooks);
+
+// The sync status of a store that no exchange follows: nothing waiting, nothing running.
+nlohmann::ordered_json idleStatus();
+
+}  // namespace varnel::store

@@ -1,0 +1,23 @@
+// Typing scores down a stage: Enter takes the next number box of the same stage section instead of
+// submitting anything, and stays on the last one.
+
+const stageSection = /^(pools|elimination)/;
+
+function sectionOf(input: HTMLInputElement): HTMLElement | null {
+  const section = input.closest<HTMLElement>('section[aria-labelledby]');
+  const label = section?.getAttribute('aria-labelledby') ?? '';
+  return section && stageSection.test(label) ? section : null;
+}
+
+// True when the key was taken: the caller's Enter then does nothing else.
+export function moveOnEnter(event: KeyboardEvent): boolean {
+  const input = event.target;
+  if (event.key !== 'Enter' || !(input instanceof HTMLInputElement) || input.type !== 'number') return false;
+  const section = sectionOf(input);
+  if (!section) return false;
+  event.preventDefault();
+  const boxes = [...section.querySelectorAll<HTMLInputElement>('input[type="number"]')].filter((box) => !box.disabled);
+  const next = boxes[boxes.indexOf(input) + 1];
+  next?.focus();
+  return true;
+}

@@ -1,0 +1,12 @@
+import { startBrowser } from './shell_support.mjs';
+import { newEvent, eventPath } from './event_frame_support.mjs';
+const browser = await startBrowser();
+const page = await browser.open('competitions');
+page.on('console', (m) => console.log('console', m.text()));
+const ids = await newEvent(page);
+await page.goto(new URL(eventPath(ids), process.env.VARNEL_URL).href + '#ranking-2');
+await page.waitForTimeout(2500);
+await page.screenshot({ path: '/tmp/ef/frame.png', fullPage: true });
+console.log(await page.title());
+console.log(await page.locator('main').innerHTML());
+await browser.close();
