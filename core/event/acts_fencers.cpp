@@ -7,6 +7,7 @@
 #include "core/engine/import/entry_import.h"
 #include "core/event/act_batches.h"
 #include "core/facts/split_name.h"
+#include "core/facts/unicode_text.h"
 #include "core/views/placement_summary.h"
 
 namespace varnel::event {
@@ -108,6 +109,14 @@ ActResult batchOf(const acts::FencerAdd& act, const ActContext& context) {
 }
 
 ActResult batchOf(const acts::FencerAddFound& act, const ActContext& context) {
+  // Entered already: the same licence, or the same given and family name, without regard to case.
+  const auto licence = facts::lowerCase(facts::trimmed(act.found.licence));
+  const auto name = facts::lowerCase(facts::trimmed(act.found.name));
+  for (const auto& fencer : context.event.fencers) {
+    if ((!licence.empty() && facts::lowerCase(fencer.licence) == licence) ||
+        facts::lowerCase(fencer.given + " " + fencer.family) == name)
+      return refuse("this fencer is entered already");
+  }
   engine::FencerRecord record;
   if (act.found.given && act.found.family && !act.found.given->empty() && !act.found.family->empty()) {
     record.given = *act.found.given;

@@ -15,32 +15,58 @@ namespace {
 using bridge::Answer;
 using bridge::Refusal;
 
-Answer partsAnswer(const engine::DerivedEvent& event, const facts::FactMap& facts, const PartVersions& versions) {
+Answer partsAnswer(const engine::DerivedEvent& event, const facts::FactMap& facts, const PartVersions& versions,
+                   views::PartsMemo& memo) {
   Answer order = Answer::array();
   Answer parts = Answer::object();
-  for (auto& part : views::viewParts(event, facts)) {
+  const auto held = [&](std::string_view name, std::string_view version) {
+    const auto found = versions.find(name);
+    return found != versions.end() && found->second == version;
+  };
+  for (auto& part : memo.parts(event, facts, held)) {
     order.push_back(part.name);
-    auto version = views::partVersion(part.value);
-    const auto held = versions.find(part.name);
-    if (held != versions.end() && held->second == version) continue;
-    parts[part.name] = Answer{{"version", std::move(version)}, {"value", std::move(part.value)}};
+    if (!part.value) continue;
+    parts[part.name] = Answer{{"version", std::move(part.version)}, {"value", std::move(*part.value)}};
   }
   return Answer{{"order", std::move(order)}, {"parts", std::move(parts)}};
 }
 
 }  // namespace
 
+void EventMemo::forEvent(std::string_view event) {
+  if (event == event_) return;
+  event_ = std::string(event);
+  derived_.reset();
+  parts_ = views::PartsMemo();
+}
+
+const engine::DerivedEvent& EventMemo::derived(const CompetitionStore& store, std::string_view event) {
+  forEvent(event);
+  const auto size = store.log().entries().size();
+  if (!derived_ || size != logSize_) {
+    derived_ = engine::deriveEvent(store.log().map(), event);
+    logSize_ = size;
+  }
+  return *derived_;
+}
+
+views::PartsMemo& EventMemo::parts(std::string_view event) {
+  forEvent(event);
+  return parts_;
+}
+
 nlohmann::ordered_json idleStatus() {
   return {{"waiting", 0}, {"refused", 0}, {"events", nullptr}, {"problem", nullptr}, {"running", false}};
 }
 
-Answer eventViewAnswer(const CompetitionStore& store, std::string_view event, const PartVersions& versions) {
-  const auto& facts = store.log().map();
-  return partsAnswer(engine::deriveEvent(facts, event), facts, versions);
+Answer eventViewAnswer(const CompetitionStore& store, std::string_view event, const PartVersions& versions,
+                       EventMemo& memo) {
+  const auto& derived = memo.derived(store, event);
+  return partsAnswer(derived, store.log().map(), versions, memo.parts(event));
 }
 
 bridge::Outcome eventActOutcome(CompetitionStore& store, std::string_view event, const nlohmann::json& act,
-                                const PartVersions& versions, const EventActHooks& hooks) {
+                                const PartVersions& versions, const EventActHooks& hooks, EventMemo& memo) {
   auto parsed = event::parseEventAct(act);
   if (auto* refusal = std::get_if<event::ActRefusal>(&parsed)) return Refusal{refusal->text};
 
@@ -48,7 +74,7 @@ bridge::Outcome eventActOutcome(CompetitionStore& store, std::string_view event,
   bool undoable = false;
   {
     const auto& facts = store.log().map();
-    const auto derived = engine::deriveEvent(facts, event);
+    const auto& derived = memo.derived(store, event);
     auto built = event::actBatch(std::get<event::EventAct>(parsed),
                                  event::ActContext{facts, derived, hooks.random});
     if (auto* refusal = std::get_if<event::ActRefusal>(&built)) return Refusal{refusal->text};
@@ -69,7 +95,7 @@ bridge::Outcome eventActOutcome(CompetitionStore& store, std::string_view event,
       undo = event::UndoRecord{record, event::undoLabel(record)}.toJson();
     }
   }
-  auto answer = eventViewAnswer(store, event, versions);
+  auto answer = eventViewAnswer(store, event, versions, memo);
   answer["undo"] = std::move(undo);
   answer["status"] = hooks.status ? hooks.status() : idleStatus();
   return answer;

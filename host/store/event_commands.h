@@ -10,11 +10,14 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "core/engine/stages/derived_event.h"
+#include "core/views/parts_memo.h"
 #include "host/bridge/command_table.h"
 #include "host/store/competition_store.h"
 #include "host/store/store_sources.h"
@@ -32,13 +35,32 @@ struct EventActHooks {
   std::function<nlohmann::ordered_json()> status;
 };
 
+// What is remembered of one event of one open store from one answer to the next: the event as
+// last derived, with the size of the log it was derived from (every write and every merge that
+// brings something grows the log), and the parts' versions. An act then derives the event once,
+// after its batch, and builds again only the parts whose inputs changed.
+class EventMemo {
+ public:
+  const engine::DerivedEvent& derived(const CompetitionStore& store, std::string_view event);
+  views::PartsMemo& parts(std::string_view event);
+
+ private:
+  void forEvent(std::string_view event);
+
+  std::string event_;
+  std::size_t logSize_ = 0;
+  std::optional<engine::DerivedEvent> derived_;
+  views::PartsMemo parts_;
+};
+
 // The event's parts that differ from `versions`, and the names of all of them.
-bridge::Answer eventViewAnswer(const CompetitionStore& store, std::string_view event, const PartVersions& versions);
+bridge::Answer eventViewAnswer(const CompetitionStore& store, std::string_view event, const PartVersions& versions,
+                               EventMemo& memo);
 
 // Reads the act, builds its batch, stores it and answers; refused with one plain text, and then
 // nothing is written, when the act is unknown, malformed or not allowed.
 bridge::Outcome eventActOutcome(CompetitionStore& store, std::string_view event, const nlohmann::json& act,
-                                const PartVersions& versions, const EventActHooks& hooks);
+                                const PartVersions& versions, const EventActHooks& hooks, EventMemo& memo);
 
 // The sync status of a store that no exchange follows: nothing waiting, nothing running.
 nlohmann::ordered_json idleStatus();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,6 +96,8 @@ struct StoreCommands {
   StoreSettings settings;
   StoreRegistry registry;
   StoreObserver observer;
+  // What the event commands remember between answers, by handle: the event it last answered.
+  std::map<StoreHandle, EventMemo> memos;
 
   Outcome open(const json& args) {
     if (auto refusal = malformed("store_open", args, {{"competition", Shape::Text}})) return *refusal;
@@ -196,7 +199,7 @@ struct StoreCommands {
     if (store == nullptr) return Refusal{"Unknown store"};
     const auto event = args["event"].get<std::string>();
     if (!isEventId(event)) return Refusal{"Not an event id"};
-    return eventViewAnswer(*store, event, versionsOf(args));
+    return eventViewAnswer(*store, event, versionsOf(args), memos[args["handle"].get<StoreHandle>()]);
   }
 
   Outcome eventAct(const json& args) {
@@ -216,7 +219,7 @@ struct StoreCommands {
                           if (observer.written) observer.written(handle);
                         },
                         [&] { return observer.status ? observer.status(handle) : idleStatus(); }};
-    return eventActOutcome(*store, event, args["act"], versionsOf(args), hooks);
+    return eventActOutcome(*store, event, args["act"], versionsOf(args), hooks, memos[handle]);
   }
 
   static bool isEventId(std::string_view event) {
@@ -233,6 +236,7 @@ struct StoreCommands {
   Outcome close(const json& args) {
     if (auto refusal = malformed("store_close", args, {{"handle", Shape::Handle}})) return *refusal;
     if (!registry.close(args["handle"].get<StoreHandle>())) return Refusal{"Unknown store"};
+    memos.erase(args["handle"].get<StoreHandle>());
     if (observer.closed) observer.closed(args["handle"].get<StoreHandle>());
     return Answer::object();
   }
@@ -247,7 +251,7 @@ void addStoreCommands(bridge::CommandTable& table, StoreSettings settings) {
 std::shared_ptr<StoreRegistry> addStoreCommands(bridge::CommandTable& table, StoreSettings settings,
                                                 StoreObserver observer) {
   // Shared by the handlers, which the table keeps as copyable functions.
-  auto commands = std::make_shared<StoreCommands>(StoreCommands{std::move(settings), {}, std::move(observer)});
+  auto commands = std::make_shared<StoreCommands>(StoreCommands{std::move(settings), {}, std::move(observer), {}});
   table.add("store_open", [commands](const json& args) { return commands->open(args); });
   table.add("store_write", [commands](const json& args) { return commands->write(args); });
   table.add("store_facts", [commands](const json& args) { return commands->facts(args); });

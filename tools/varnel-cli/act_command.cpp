@@ -55,8 +55,9 @@ int actCommand(Arguments arguments, Streams streams) {
     streams.err << "act: " << *options->database << ": " << failure->text << '\n';
     return exitFailed;
   }
+  store::EventMemo memo;
   auto outcome = store::eventActOutcome(std::get<store::CompetitionStore>(opened), *options->event, act, {},
-                                        store::EventActHooks{random, nullptr, nullptr});
+                                        store::EventActHooks{random, nullptr, nullptr}, memo);
   if (auto* refusal = std::get_if<bridge::Refusal>(&outcome)) {
     streams.err << "act: " << refusal->text << '\n';
     return exitFailed;

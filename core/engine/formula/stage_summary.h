@@ -31,6 +31,7 @@ struct StageSummary {
   std::vector<NotedFencer> eliminated;
   std::vector<NotedFencer> unplaced;
   std::vector<OutFencer> poolOut;
+  bool operator==(const StageSummary&) const = default;
 };
 
 }  // namespace varnel::engine

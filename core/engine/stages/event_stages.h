@@ -32,6 +32,7 @@ struct Stage {
   std::optional<Tableau> table;
 
   bool isDrawn() const { return drawn.has_value() || table.has_value(); }
+  bool operator==(const Stage&) const = default;
 };
 
 std::vector<Stage> eventStages(const facts::FactMap& facts, std::string_view event);

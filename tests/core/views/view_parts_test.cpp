@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/views/event_view.h"
+#include "core/views/parts_memo.h"
 #include "tests/core/views/small_event.h"
 
 namespace varnel::views {
@@ -97,6 +98,47 @@ TEST(ViewParts, AViewIsStableAndAScoreChangesOnlyTheStagesItReaches) {
   for (const auto& [name, version] : second)
     if (first.at(name) != version) changed.insert(name);
   EXPECT_EQ(changed, (std::set<std::string>{"frame", "stage/pools", "stage/elimination"}));
+}
+
+// Remembered versions must always be the versions the parts have now, through every step of an
+// event; a part is sent exactly when the page lacks its version.
+TEST(ViewParts, AMemoGivesTheVersionsAFreshBuildGives) {
+  SmallEvent small;
+  PartsMemo memo;
+  std::map<std::string, std::string> held;
+  const auto check = [&](const char* step) {
+    SCOPED_TRACE(step);
+    const auto map = small.log().read();
+    const auto derived = engine::deriveEvent(map, small.event);
+    const auto fresh = viewParts(derived, map);
+    const auto remembered = memo.parts(derived, map, [&](std::string_view name, std::string_view version) {
+      const auto found = held.find(std::string(name));
+      return found != held.end() && found->second == version;
+    });
+    ASSERT_EQ(remembered.size(), fresh.size());
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+      EXPECT_EQ(remembered[i].name, fresh[i].name);
+      EXPECT_EQ(remembered[i].version, partVersion(fresh[i].value)) << fresh[i].name;
+      EXPECT_EQ(remembered[i].value.has_value(), held[fresh[i].name] != remembered[i].version) << fresh[i].name;
+      if (remembered[i].value) {
+        EXPECT_EQ(text(*remembered[i].value), text(fresh[i].value));
+      }
+      held[fresh[i].name] = remembered[i].version;
+    }
+  };
+  check("entered");
+  check("again, nothing changed");
+  small.drawPools();
+  check("drawn");
+  held.erase("stage/pools");  // a page that lost one part gets it again
+  check("asked again");
+  small.fencePools();
+  check("fenced");
+  small.drawTableau();
+  small.fenceTableau();
+  check("over");
+  small.put(keys::pools(small.event), nullptr);  // the draw thrown away
+  check("thrown away");
 }
 
 TEST(ViewParts, UnknownNamesHaveNoPart) {

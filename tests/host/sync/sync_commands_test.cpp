@@ -143,3 +143,32 @@ TEST(SyncCommands, refusesWhatItCannotDoAndAnswersCallersOfAStoreClosedMidExchan
 
 }  // namespace
 }  // namespace varnel::sync::testing
+
+namespace varnel::sync::testing {
+namespace {
+
+// An act is stored as store_write stores it: the exchange follows, and the answer's status is the
+// one store_status gives at that moment.
+TEST(SyncCommands, anEventActStartsTheExchangeAndAnswersItsStatus) {
+  LogServer server;
+  server.start();
+  ManualClock clock;
+  Laptop laptop("shared", "u1", server.transports(), clock);
+  const auto handle = laptop.open();
+  ASSERT_EQ(server.requests(), 1u);
+  const std::string event = "3c9e7f1a-2b4d-4e6f-8a1c-5d7e9f0b2c4a";
+  laptop.answer("store_write", {{"handle", handle}, {"batch", onePair("event/" + event + "/fencer/f1", {{"family", "Ng"}})}});
+  laptop.answer("store_sync", {{"handle", handle}});
+  const auto requests = server.requests();
+
+  server.holdAnswers();
+  const auto acted = laptop.answer("event_act", {{"handle", handle}, {"event", event}, {"act", {{"act", "everyone_here"}}}});
+  EXPECT_TRUE(acted["status"]["running"].get<bool>());
+  EXPECT_EQ(acted["status"], laptop.answer("store_status", {{"handle", handle}}));
+  server.releaseAnswers();
+  EXPECT_FALSE(bridge::refused(laptop.call("store_sync", {{"handle", handle}})));
+  EXPECT_GT(server.requests(), requests);
+}
+
+}  // namespace
+}  // namespace varnel::sync::testing

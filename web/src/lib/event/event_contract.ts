@@ -176,8 +176,8 @@ export interface FormatItem {
   insertAfter: RoundKind[];
   // the ranking-after-this-round choice (the stage before is pools) and the exempt option (from
   // the second stage on) are offered
-  offersAlone: boolean;
-  offersExempt: boolean;
+  offersAlone?: boolean;
+  offersExempt?: boolean;
   // the choices its selects offer (direct eliminations), already filtered by the rules; empty
   // when the option is not offered
   stopChoices?: (number | null)[];

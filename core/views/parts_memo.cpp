@@ -1,0 +1,80 @@
+#include "core/views/parts_memo.h"
+
+#include "core/views/view_members.h"
+#include "core/views/view_parts.h"
+
+namespace varnel::views {
+
+namespace {
+
+constexpr std::string_view stagePrefix = "stage/";
+
+}  // namespace
+
+std::vector<VersionedPart> PartsMemo::parts(const engine::DerivedEvent& event, const facts::FactMap& facts,
+                                            const Held& held) {
+  std::vector<VersionedPart> parts;
+  std::map<std::string, Remembered<engine::Stage>, std::less<>> stages;
+  // Built, versioned, and kept for the answer only when the page lacks it.
+  const auto add = [&](std::string name, nlohmann::ordered_json value) -> const std::string& {
+    auto version = partVersion(value);
+    const bool send = !held(name, version);
+    parts.push_back({std::move(name), std::move(version), send ? std::optional(std::move(value)) : std::nullopt});
+    return parts.back().version;
+  };
+  // Known by its inputs: built only when the page lacks it.
+  const auto addKnown = [&](std::string name, std::string version, const std::function<nlohmann::ordered_json()>& build) {
+    const bool send = !held(name, version);
+    parts.push_back({std::move(name), std::move(version), send ? std::optional(build()) : std::nullopt});
+  };
+
+  // The status is made of the stages (what they place) and the source.
+  bool stagesSame = stages_.size() == event.stages.size();
+  for (const auto& stage : event.stages) {
+    if (!stagesSame) break;
+    const auto known = stages_.find(std::string(stagePrefix) + engine::stageId(stage));
+    stagesSame = known != stages_.end() && known->second.input == stage;
+  }
+  const bool statusKnown = stagesSame && status_ && !event.source;
+
+  for (auto& name : viewPartNames(event)) {
+    if (name == "status") {
+      if (statusKnown) {
+        addKnown(name, *status_, [&] { return *viewPart(event, facts, "status"); });
+      } else {
+        const auto& version = add(name, *viewPart(event, facts, name));
+        status_ = event.source ? std::nullopt : std::optional<std::string>(version);
+      }
+      continue;
+    }
+    if (name.starts_with(stagePrefix)) {
+      const auto id = std::string_view(name).substr(stagePrefix.size());
+      const engine::Stage* stage = nullptr;
+      for (const auto& candidate : event.stages)
+        if (engine::stageId(candidate) == id) stage = &candidate;
+      const auto known = stages_.find(name);
+      if (known != stages_.end() && known->second.input == *stage) {
+        addKnown(name, known->second.version, [&] { return members::stage(*stage); });
+        stages.emplace(name, std::move(known->second));
+      } else {
+        add(name, members::stage(*stage));
+        stages.emplace(name, Remembered<engine::Stage>{*stage, parts.back().version});
+      }
+      continue;
+    }
+    if (name == "results") {
+      if (results_ && results_->input == event.results) {
+        addKnown(name, results_->version, [&] { return *viewPart(event, facts, "results"); });
+      } else {
+        const auto& version = add(name, *viewPart(event, facts, name));
+        results_ = Remembered<std::optional<engine::EventResults>>{event.results, version};
+      }
+      continue;
+    }
+    add(name, *viewPart(event, facts, name));
+  }
+  stages_ = std::move(stages);
+  return parts;
+}
+
+}  // namespace varnel::views

@@ -1,0 +1,51 @@
+#pragma once
+// Part versions remembered from one answer to the next. A part is built only to learn its version
+// or to be sent; when the derived values a part is made of are the same as last time, its version
+// is the same too, so it is neither built nor hashed again unless the page lacks it. Stages (the
+// largest parts by far), the results, and the status while every stage is unchanged and the event
+// has no source are remembered this way; the others are built every time.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/engine/stages/derived_event.h"
+#include "core/facts/fact_map.h"
+
+namespace varnel::views {
+
+struct VersionedPart {
+  std::string name;
+  std::string version;
+  // Only when the page does not hold this version.
+  std::optional<nlohmann::ordered_json> value;
+};
+
+class PartsMemo {
+ public:
+  // Whether the page holds the part of this name at this version.
+  using Held = std::function<bool(std::string_view name, std::string_view version)>;
+
+  // Every part of the event in viewPartNames order, each with its version, and its value when
+  // `held` says the page lacks it.
+  std::vector<VersionedPart> parts(const engine::DerivedEvent& event, const facts::FactMap& facts, const Held& held);
+
+ private:
+  template <class Input>
+  struct Remembered {
+    Input input;
+    std::string version;
+  };
+
+  std::map<std::string, Remembered<engine::Stage>, std::less<>> stages_;
+  std::optional<Remembered<std::optional<engine::EventResults>>> results_;
+  // The status of an event without a source, made of its stages only.
+  std::optional<std::string> status_;
+};
+
+}  // namespace varnel::views
