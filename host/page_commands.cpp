@@ -33,14 +33,15 @@ bridge::CommandTable pageCommands(const machines::Listener& listener, const sett
 
   const net::ServiceContext online{.dataDir = settings.dataDirectory, .base = settings.serviceBase};
   // The store commands come with their exchanges: each open store syncs on its own.
-  sync::addSyncCommands(commands, {.dataDir = settings.dataDirectory},
+  auto stores = sync::addSyncCommands(commands, {.dataDir = settings.dataDirectory},
                         {.transports = sync::deviceOrOnline(settings.dataDirectory, net::logTransports(online))}, link);
   net::addServiceCommands(
       commands, {.dataDir = settings.dataDirectory,
                  .base = settings.serviceBase,
                  .eventSink = [link](std::string_view event, const nlohmann::ordered_json& payload) { link->emit(event, payload); },
                  .signedIn = [link, online](std::string_view accountId) { uploadAtSignIn(online, accountId, *link); },
-                 .toDomain = [link](std::function<void()> work) { return link->post(std::move(work)); }});
+                 .toDomain = [link](std::function<void()> work) { return link->post(std::move(work)); },
+                 .stores = std::move(stores)});
   return commands;
 }
 

@@ -1,6 +1,8 @@
 // varnel-service: the small online service of our own, for signed-in flows and multi-device
 // sync on one machine or a venue's network.
-//   varnel-service [--host 127.0.0.1] [--port N] [--data-dir DIR]
+//   varnel-service [--host 127.0.0.1] [--port N] [--data-dir DIR] [--lookups FILE]
+// --lookups names a JSON file of fencers and federation members that the fencer look-ups answer
+// from (see service/lookups.h); without it they answer empty.
 
 #include <charconv>
 #include <cstdlib>
@@ -21,7 +23,7 @@ std::filesystem::path defaultDataDirectory() {
 }
 
 int usage() {
-  std::cerr << "usage: varnel-service [--host ADDRESS] [--port N] [--data-dir DIR]\n";
+  std::cerr << "usage: varnel-service [--host ADDRESS] [--port N] [--data-dir DIR] [--lookups FILE]\n";
   return 2;
 }
 
@@ -43,6 +45,13 @@ int main(int argumentCount, char** argumentValues) {
         return usage();
     } else if (name == "--data-dir") {
       options.dataDirectory = std::string(value);
+    } else if (name == "--lookups") {
+      auto loaded = varnel::online::Lookups::load(std::string(value));
+      if (auto* failure = std::get_if<varnel::online::OpenFailure>(&loaded)) {
+        std::cerr << "varnel-service: " << failure->text << "\n";
+        return 1;
+      }
+      options.lookups = std::move(std::get<varnel::online::Lookups>(loaded));
     } else {
       return usage();
     }

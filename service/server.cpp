@@ -192,9 +192,11 @@ void Server::route() {
           reply = refusalOf(std::get<SignInRefusal>(confirmed));
       } else if (!segments.empty() && segments[0] == "lookup") {
         const auto kind = segments.size() >= 2 ? segments[1] : std::string();
-        reply = kind == "fencers" ? Reply{200, {{"fencers", Json::array()}}}
-                : kind == "bf"    ? Reply{200, {{"member", nullptr}}}
-                                  : Reply{200, {{"ranking", nullptr}}};
+        reply = kind == "fencers" ? Reply{200, options_.lookups.findFencers(request.get_param_value("q"),
+                                                                            request.get_param_value("nation"))}
+                : kind == "bf" && segments.size() == 3 ? Reply{200, options_.lookups.member(segments[2])}
+                : kind == "bf"                         ? Reply{200, {{"member", nullptr}}}
+                                                       : Reply{200, {{"ranking", nullptr}}};
       } else if (const auto account = accountOfBearer(database_, request.get_header_value("authorization"), now);
                  !account) {
         reply = unauthorised();

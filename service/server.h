@@ -9,6 +9,7 @@
 
 #include "service/clock.h"
 #include "service/database.h"
+#include "service/lookups.h"
 #include "service/server_secret.h"
 #include "service/sign_in.h"
 
@@ -24,6 +25,7 @@ struct ServerOptions {
   std::filesystem::path dataDirectory;
   Clock clock = [] { return std::chrono::system_clock::now(); };
   CodeSink codeSink;  // where sign-in codes go; required
+  Lookups lookups;    // what /lookup/… answers from; empty answers without a file
 };
 
 class Server {

@@ -20,6 +20,12 @@ OnDeviceAnswer answerOnDevice(std::string_view path, const ServiceRequest& reque
     answerCompetitions(call, segments);
   } else if (!segments.empty() && segments.front() == "venues") {
     answerVenues(call, segments);
+  } else if (!segments.empty() && segments.front() == "lookup") {
+    // The fencer look-ups need other people's records: the device knows nobody.
+    const auto kind = segments.size() >= 2 ? segments[1] : std::string();
+    answer.body = kind == "fencers" ? nlohmann::ordered_json{{"fencers", nlohmann::ordered_json::array()}}
+                  : kind == "bf"    ? nlohmann::ordered_json{{"member", nullptr}}
+                                    : nlohmann::ordered_json{{"ranking", nullptr}};
   } else {
     call.refuse(Problem{problems::notFound}, nlohmann::ordered_json::object(), 404);
   }

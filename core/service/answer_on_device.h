@@ -1,7 +1,8 @@
 #pragma once
 // The competition service of the device, used while nobody is signed in: it answers the
 // requests under /competitions and /venues from the device's own lists of competitions and
-// venues, with the paths, form fields and answers of the online service.
+// venues, with the paths, form fields and answers of the online service, and the look-ups under
+// /lookup with nobody found.
 //
 // It does no I/O of its own. The host reads the two lists, asks, stores back the lists the
 // answer marks as changed, and deletes the database of a deleted competition.

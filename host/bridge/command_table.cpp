@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <exception>
+#include <iostream>
 #include <stdexcept>
 
 namespace varnel::bridge {
+
+Refusal failedInside(std::string_view command, std::string_view detail) {
+  std::cerr << "Varnel: " << command << " failed: " << detail << std::endl;
+  return Refusal{std::string(failedInsideText)};
+}
 
 void CommandTable::add(std::string name, Handler handler) {
   if (laterHandlers_.contains(name)) throw std::logic_error("Command added twice: " + name);
@@ -39,7 +45,7 @@ Outcome CommandTable::call(std::string_view name, const nlohmann::json& args) co
   try {
     return found->second(args);
   } catch (const std::exception& failure) {
-    return Refusal{failure.what()};
+    return failedInside(name, failure.what());
   }
 }
 
@@ -53,7 +59,7 @@ void CommandTable::call(std::string_view name, const nlohmann::json& args, Reply
   try {
     later->second(args, reply);
   } catch (const std::exception& failure) {
-    reply(Refusal{failure.what()});
+    reply(failedInside(name, failure.what()));
   }
 }
 

@@ -34,6 +34,12 @@ using LaterHandler = std::function<void(const nlohmann::json& args, Reply reply)
 
 inline bool refused(const Outcome& outcome) { return std::holds_alternative<Refusal>(outcome); }
 
+// What a page is told when a command failed inside, by an exception: a library's own text means
+// nothing to an organiser and may show what is not theirs to see, so it goes to the log instead.
+inline constexpr std::string_view failedInsideText = "Something went wrong in this laptop's copy; try again.";
+// Logs the detail (standard error) and gives the refusal with failedInsideText.
+Refusal failedInside(std::string_view command, std::string_view detail);
+
 class CommandTable {
  public:
   // Adds a command; a name given twice is a programming error and throws std::logic_error.
@@ -45,12 +51,12 @@ class CommandTable {
   std::vector<std::string> names() const;
 
   // Runs the command. An unknown name is refused with "Unknown command: {name}"; an exception
-  // escaping a handler becomes a refusal with its text, so no page call is left unanswered.
+  // escaping a handler becomes failedInside(), so no page call is left unanswered.
   // A command added with addLater() is refused here with "{name} answers later".
   Outcome call(std::string_view name, const nlohmann::json& args) const;
 
   // Runs any command and hands its outcome to `reply`: at once for one added with add(), when it
-  // is ready for one added with addLater(). An exception escaping a handler is a refusal.
+  // is ready for one added with addLater(). An exception escaping a handler is failedInside().
   void call(std::string_view name, const nlohmann::json& args, Reply reply) const;
 
  private:

@@ -18,6 +18,8 @@ constexpr std::array mainWindowCommands{
     "cyrano_status"sv,
     "event_act"sv,
     "event_view"sv,
+    "fencers_find"sv,
+    "licences_check"sv,
     "pistes_read"sv,
     "service_account"sv,
     "service_read"sv,

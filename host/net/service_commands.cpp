@@ -5,8 +5,9 @@
 
 #include "core/i18n/languages.h"
 #include "host/net/account_session.h"
+#include "host/net/lookup_commands.h"
 #include "host/net/service_client.h"
-#include "host/sync/job_thread.h"
+#include "host/net/service_worker.h"
 
 namespace varnel::net {
 namespace {
@@ -15,66 +16,6 @@ using bridge::Answer;
 using bridge::Outcome;
 using bridge::Refusal;
 using nlohmann::json;
-
-// What the commands share. The client and the settings belong to the worker: every handler
-// posts its work there, so nothing here is locked.
-class ServiceCommands {
- public:
-  explicit ServiceCommands(ServiceSettings settings) : settings_(std::move(settings)) {}
-
-  // The client is opened at the first command, so that a data folder that cannot be opened shows
-  // as that command's refusal rather than as a failed start.
-  store::Result<ServiceClient*> client() {
-    if (!client_) {
-      auto opened = ServiceClient::open(ServiceContext{settings_.dataDir, settings_.base, settings_.language,
-                                                       settings_.random, settings_.clock});
-      if (auto* failure = std::get_if<store::Failure>(&opened)) return *failure;
-      client_.emplace(std::move(std::get<ServiceClient>(opened)));
-    }
-    return &*client_;
-  }
-
-  void setLanguage(const std::string& code) {
-    settings_.language = code;
-    if (client_) client_->setLanguage(code);
-  }
-
-  void changed() const {
-    if (settings_.eventSink) settings_.eventSink("varnel-changed", Answer::object());
-  }
-
-  // Queues `work` on the worker; its outcome, and then `after` (when given), reach the domain
-  // thread together, in the order the commands were called.
-  void run(std::function<Outcome(ServiceCommands&)> work, bridge::Reply reply,
-           std::function<void(const Outcome&)> after = {}) {
-    worker_.post([this, work = std::move(work), reply = std::move(reply), after = std::move(after)] {
-      auto outcome = std::make_shared<Outcome>(runSafely(work));
-      auto handOver = [outcome, reply, after] {
-        if (after) after(*outcome);
-        reply(std::move(*outcome));
-      };
-      if (!settings_.toDomain) return handOver();
-      settings_.toDomain(std::move(handOver));
-    });
-  }
-
-  void signedIn(std::string_view accountId) const {
-    if (settings_.signedIn) settings_.signedIn(accountId);
-  }
-
- private:
-  Outcome runSafely(const std::function<Outcome(ServiceCommands&)>& work) {
-    try {
-      return work(*this);
-    } catch (const std::exception& failure) {
-      return Refusal{failure.what()};
-    }
-  }
-
-  ServiceSettings settings_;
-  std::optional<ServiceClient> client_;
-  sync::JobThread worker_;  // last: it stops, after its job in progress, before the rest goes
-};
 
 // The named member when it is text.
 std::optional<std::string> textMember(const json& args, std::string_view name) {
@@ -99,7 +40,7 @@ Refusal malformed(std::string_view command) { return Refusal{"Malformed argument
 
 // Runs `work` with the client, or refuses with the reason it could not be opened.
 template <typename Work>
-Outcome withClient(ServiceCommands& commands, Work work) {
+Outcome withClient(ServiceWorker& commands, Work work) {
   auto client = commands.client();
   if (auto* failure = std::get_if<store::Failure>(&client)) return Refusal{failure->text};
   return work(*std::get<ServiceClient*>(client));
@@ -114,14 +55,14 @@ Outcome outcomeOf(store::Result<Value> result, const std::function<Answer(Value&
 }  // namespace
 
 void addServiceCommands(bridge::CommandTable& table, ServiceSettings settings) {
-  auto shared = std::make_shared<ServiceCommands>(std::move(settings));
+  auto shared = std::make_shared<ServiceWorker>(std::move(settings));
 
   table.add("app_set_language", [shared](const json& args) -> Outcome {
     const auto language = textMember(args, "language");
     if (!language) return malformed("app_set_language");
     std::string code(i18n::languageOf(*language).code);
-    shared->run(
-        [code](ServiceCommands& commands) -> Outcome {
+    shared->run("app_set_language",
+        [code](ServiceWorker& commands) -> Outcome {
           commands.setLanguage(code);
           return Answer::object();
         },
@@ -132,8 +73,8 @@ void addServiceCommands(bridge::CommandTable& table, ServiceSettings settings) {
   table.addLater("service_read", [shared](const json& args, bridge::Reply reply) {
     const auto path = textMember(args, "path");
     if (!path) return reply(malformed("service_read"));
-    shared->run(
-        [path = *path](ServiceCommands& commands) {
+    shared->run("service_read",
+        [path = *path](ServiceWorker& commands) {
           return withClient(commands, [&](ServiceClient& client) {
             return outcomeOf<nlohmann::ordered_json>(client.read(path), [](auto& answer) { return std::move(answer); });
           });
@@ -146,8 +87,8 @@ void addServiceCommands(bridge::CommandTable& table, ServiceSettings settings) {
     service::Form form;
     if (!path || !args.contains("fields") || !addFields(form, args["fields"])) return reply(malformed("service_submit"));
     if (args.contains("extra") && !addFields(form, args["extra"])) return reply(malformed("service_submit"));
-    shared->run(
-        [path = *path, form = std::move(form)](ServiceCommands& commands) mutable {
+    shared->run("service_submit",
+        [path = *path, form = std::move(form)](ServiceWorker& commands) mutable {
           return withClient(commands, [&](ServiceClient& client) -> Outcome {
             auto submitted = client.submit(path, std::move(form));
             if (auto* failure = std::get_if<store::Failure>(&submitted)) return Refusal{failure->text};
@@ -162,8 +103,8 @@ void addServiceCommands(bridge::CommandTable& table, ServiceSettings settings) {
   table.addLater("service_sign_in", [shared](const json& args, bridge::Reply reply) {
     const auto email = textMember(args, "email");
     if (!email) return reply(malformed("service_sign_in"));
-    shared->run(
-        [email = *email](ServiceCommands& commands) {
+    shared->run("service_sign_in",
+        [email = *email](ServiceWorker& commands) {
           return withClient(commands, [&](ServiceClient& client) {
             return outcomeOf<nlohmann::ordered_json>(requestSignInCode(client, email),
                                                      [](auto& answer) { return std::move(answer); });
@@ -176,8 +117,8 @@ void addServiceCommands(bridge::CommandTable& table, ServiceSettings settings) {
     const auto email = textMember(args, "email");
     const auto code = textMember(args, "code");
     if (!email || !code) return reply(malformed("service_sign_in_code"));
-    shared->run(
-        [email = *email, code = *code](ServiceCommands& commands) {
+    shared->run("service_sign_in_code",
+        [email = *email, code = *code](ServiceWorker& commands) {
           return withClient(commands, [&](ServiceClient& client) -> Outcome {
             auto signedIn = confirmSignInCode(client, email, code);
             if (auto* failure = std::get_if<store::Failure>(&signedIn)) return Refusal{failure->text};
@@ -199,8 +140,8 @@ void addServiceCommands(bridge::CommandTable& table, ServiceSettings settings) {
   table.addLater("service_set_name", [shared](const json& args, bridge::Reply reply) {
     const auto name = textMember(args, "name");
     if (!name) return reply(malformed("service_set_name"));
-    shared->run(
-        [name = *name](ServiceCommands& commands) {
+    shared->run("service_set_name",
+        [name = *name](ServiceWorker& commands) {
           return withClient(commands, [&](ServiceClient& client) {
             return outcomeOf<nlohmann::ordered_json>(setAccountName(client, name), [](auto& account) {
               return Answer{{"account", std::move(account)}};
@@ -211,8 +152,8 @@ void addServiceCommands(bridge::CommandTable& table, ServiceSettings settings) {
   });
 
   table.addLater("service_sign_out", [shared](const json&, bridge::Reply reply) {
-    shared->run(
-        [](ServiceCommands& commands) {
+    shared->run("service_sign_out",
+        [](ServiceWorker& commands) {
           return withClient(commands, [&](ServiceClient& client) {
             return outcomeOf<store::Done>(signOut(client), [](auto&) { return Answer::object(); });
           });
@@ -221,8 +162,8 @@ void addServiceCommands(bridge::CommandTable& table, ServiceSettings settings) {
   });
 
   table.addLater("service_account", [shared](const json&, bridge::Reply reply) {
-    shared->run(
-        [](ServiceCommands& commands) {
+    shared->run("service_account",
+        [](ServiceWorker& commands) {
           return withClient(commands, [&](ServiceClient& client) -> Outcome {
             auto state = accountState(client);
             const auto& base = client.context().base;
@@ -233,6 +174,8 @@ void addServiceCommands(bridge::CommandTable& table, ServiceSettings settings) {
         },
         std::move(reply));
   });
+
+  addLookupCommands(table, shared);
 }
 
 }  // namespace varnel::net

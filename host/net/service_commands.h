@@ -10,6 +10,7 @@
 //   service_set_name {name}                → {account}
 //   service_sign_out {}                    → {}
 //   service_account {}                     → {account or null, paidEntries, base or null}
+//   fencers_find, licences_check           → see lookup_commands.h
 // Accounts reach pages only as {id, name, email}; the token never does. Refusals are one text:
 // "Malformed arguments for {command}", "Not a service path", "No online service is set up",
 // no connection (service_offline) or a failed status (service_answered), both in the page's
@@ -21,11 +22,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "host/bridge/command_table.h"
+#include "host/store/store_registry.h"
 #include "host/store/store_sources.h"
 
 namespace varnel::net {
@@ -42,7 +45,9 @@ struct ServiceSettings {
   // outcomes are handed over on the worker itself, which only tests do.
   std::function<bool(std::function<void()>)> toDomain;
   store::RandomSource random = store::systemRandom();
-  store::Clock clock = store::systemClock();
+  store::Clock clock = store::systemClock();  // also gives the day a membership is checked against
+  // The open stores, read on the domain thread by licences_check; empty: it knows no store.
+  std::shared_ptr<store::StoreRegistry> stores = nullptr;
 };
 
 void addServiceCommands(bridge::CommandTable& table, ServiceSettings settings);

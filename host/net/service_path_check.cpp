@@ -20,6 +20,8 @@ bool isServicePath(std::string_view path) {
   return true;
 }
 
-bool isOnDevicePath(std::string_view path) { return path.starts_with("/competitions") || path.starts_with("/venues"); }
+bool isOnDevicePath(std::string_view path) {
+  return path.starts_with("/competitions") || path.starts_with("/venues") || path.starts_with("/lookup");
+}
 
 }  // namespace varnel::net

@@ -10,7 +10,8 @@ namespace varnel::net {
 // isServicePath("/competitions/abc?tab=1") is true; "competitions", "/a/../b", "/a b" are not.
 bool isServicePath(std::string_view path);
 
-// True for the paths the device answers itself while nobody is signed in.
+// True for the paths the device answers itself while nobody is signed in: competitions, venues,
+// and the fencer look-ups, which find nobody on the device.
 bool isOnDevicePath(std::string_view path);
 
 }  // namespace varnel::net

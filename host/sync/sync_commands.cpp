@@ -42,7 +42,7 @@ struct SyncService {
 
 }  // namespace
 
-void addSyncCommands(bridge::CommandTable& table, store::StoreSettings stores, SyncSettings settings,
+std::shared_ptr<store::StoreRegistry> addSyncCommands(bridge::CommandTable& table, store::StoreSettings stores, SyncSettings settings,
                      std::shared_ptr<DomainLink> link) {
   auto service = std::make_shared<SyncService>(std::move(link));
   // The store commands keep the observer and the service keeps their registry: a weak pointer on
@@ -77,6 +77,7 @@ void addSyncCommands(bridge::CommandTable& table, store::StoreSettings stores, S
     if (const auto status = raw->exchanges->status(handle)) payload.update(status->toJson());
     raw->link->emit("store_synced", payload);
   };
+  auto openStores = registry;
   service->exchanges.emplace(std::move(registry), std::move(settings.transports), std::move(settings.clock),
                              std::move(courier), std::move(finished));
   // The timer is the service's last member, so it stops before anything its ticks reach goes. A
@@ -101,6 +102,7 @@ void addSyncCommands(bridge::CommandTable& table, store::StoreSettings stores, S
     if (!status) return Refusal{"Unknown store"};
     return Answer(status->toJson());
   });
+  return openStores;
 }
 
 }  // namespace varnel::sync

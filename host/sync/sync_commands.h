@@ -30,8 +30,9 @@ struct SyncSettings {
 
 // Registers the store's own commands (store_open, store_write, ...; see store_commands.h), watched
 // so that the stores they open exchange their logs, together with store_sync and store_status.
-// The exchanges run once `link` is attached to the dispatcher that runs `table`.
-void addSyncCommands(bridge::CommandTable& table, store::StoreSettings stores, SyncSettings settings,
+// The exchanges run once `link` is attached to the dispatcher that runs `table`. Gives the open
+// stores, for other commands that run on the domain thread.
+std::shared_ptr<store::StoreRegistry> addSyncCommands(bridge::CommandTable& table, store::StoreSettings stores, SyncSettings settings,
                      std::shared_ptr<DomainLink> link);
 
 }  // namespace varnel::sync

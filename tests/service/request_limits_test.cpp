@@ -1,13 +1,7 @@
 // What the service refuses from the headers alone, before reading a body: over the route's limit,
 // of no stated length, or framed two ways. And the headers that keep its pages out of frames.
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <fstream>
-#include <regex>
-
 #include "service/body_limits.h"
+#include "tests/support/service_program.h"
 #include "tests/service/raw_http.h"
 #include "tests/service/service_fixture.h"
 
@@ -16,58 +10,7 @@ namespace {
 
 using RequestLimits = ServiceFixture;
 
-// The real program on a free port, stopped at the end of the test.
-class ServiceProgram {
- public:
-  explicit ServiceProgram(const std::filesystem::path& data) {
-    const std::string program = std::string(VARNEL_BINARY_DIR) + "/bin/varnel-service";
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::vector<std::string> arguments{program, "--port", "0", "--data-dir", data.string()};
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const bool spawned = ::posix_spawn(&child_, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-    output_ = ::fdopen(pipeEnds[0], "r");
-    if (!spawned) return;
-    char line[256] = {};
-    std::cmatch match;
-    if (std::fgets(line, sizeof line, output_) != nullptr &&
-        std::regex_search(line, match, std::regex(R"(listening on http://127\.0\.0\.1:(\d+))")))
-      port_ = std::stoi(match[1]);
-  }
-  ~ServiceProgram() {
-    if (child_ > 0) {
-      ::kill(child_, SIGTERM);
-      ::waitpid(child_, nullptr, 0);
-    }
-    if (output_ != nullptr) std::fclose(output_);
-  }
-  ServiceProgram(const ServiceProgram&) = delete;
-  ServiceProgram& operator=(const ServiceProgram&) = delete;
-
-  int port() const { return port_; }
-
-  // The program's resident memory at its highest so far, in bytes.
-  std::size_t peakMemory() const {
-    std::ifstream status("/proc/" + std::to_string(child_) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-      if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;
-    return 0;
-  }
-
- private:
-  pid_t child_ = 0;
-  FILE* output_ = nullptr;
-  int port_ = 0;
-};
+using varnel::testing::ServiceProgram;
 
 std::string headOf(std::string_view path, std::string_view lengthHeader) {
   return "POST " + std::string(path) + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +

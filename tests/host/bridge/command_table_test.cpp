@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
 namespace varnel::bridge {
@@ -19,8 +20,26 @@ TEST(CommandTable, answersRefusesAndNeverLetsAnExceptionEscape) {
   const auto table = echoTable();
   EXPECT_EQ(std::get<Answer>(table.call("echo", {{"piste", "3"}})), Answer({{"piste", "3"}}));
   EXPECT_EQ(std::get<Refusal>(table.call("declines", {})).text, "No machine on that piste");
-  EXPECT_EQ(std::get<Refusal>(table.call("fails", {})).text, "Disk full");
+  EXPECT_EQ(std::get<Refusal>(table.call("fails", {})).text, failedInsideText);
   EXPECT_EQ(std::get<Refusal>(table.call("updater_install", {})).text, "Unknown command: updater_install");
+}
+
+// The attack: arguments of the wrong type made a handler's JSON library throw, and its text
+// ("[json.exception.type_error.302] type must be string, but is number") reached the page.
+TEST(CommandTable, aLibrarysExceptionTextGoesToTheLogAndThePageGetsOnePlainText) {
+  CommandTable table;
+  const auto readsText = [](const nlohmann::json& args) { return args.at("piste").get<std::string>(); };
+  table.add("now", [readsText](const nlohmann::json& args) -> Outcome { return Answer(readsText(args)); });
+  table.addLater("later", [readsText](const nlohmann::json& args, Reply reply) { reply(Answer(readsText(args))); });
+  for (const auto* command : {"now", "later"}) {
+    ::testing::internal::CaptureStderr();
+    std::optional<Outcome> outcome;
+    table.call(command, {{"piste", 3}}, [&outcome](Outcome done) { outcome = std::move(done); });
+    const auto logged = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(outcome && refused(*outcome)) << command;
+    EXPECT_EQ(std::get<Refusal>(*outcome).text, "Something went wrong in this laptop's copy; try again.");
+    EXPECT_NE(logged.find(std::string(command) + " failed: [json.exception.type_error.302]"), std::string::npos) << logged;
+  }
 }
 
 TEST(CommandTable, refusesTheSameNameTwice) {
@@ -53,7 +72,7 @@ TEST(CommandTable, aCommandThatAnswersLaterAnswersThroughItsReplyOnly) {
   table.call("throws", {}, [&outcomes](Outcome outcome) { outcomes.push_back(std::move(outcome)); });
   ASSERT_EQ(outcomes.size(), 2u);
   EXPECT_EQ(std::get<Answer>(outcomes[0]), Answer(7));
-  EXPECT_EQ(std::get<Refusal>(outcomes[1]).text, "No connection");
+  EXPECT_EQ(std::get<Refusal>(outcomes[1]).text, failedInsideText);
   // Asked for an outcome at once, it declines rather than leave the caller without one.
   EXPECT_EQ(std::get<Refusal>(table.call("later", {})).text, "later answers later");
 }
