@@ -72,7 +72,7 @@ describe('finding fencers in the service’s records', () => {
   const searchField = () => box().getByRole('searchbox', { name: en.find_fencer_label });
   const addButton = (name) => box().getByRole('button', { name: text('find_fencer_add', { value1: name }) });
 
-  test('two letters search nothing; three search the competition’s country; a member is added with their membership', async () => {
+  test('two letters search nothing; three search the competition’s country; a licence number finds the member', async () => {
     assert.equal(await box().getByRole('combobox', { name: en.country_701d02 }).inputValue(), 'GBR');
     await searchField().fill('an');
     await page.waitForTimeout(400);
@@ -81,10 +81,15 @@ describe('finding fencers in the service’s records', () => {
 
     await searchField().fill('ana');
     await addButton('Ana NÚÑEZ').waitFor();
-    // Only the country's fencers, the membership line under the member.
-    assert.equal(await addButton('Anaïs DUPONT').count(), 0);
     await addButton('Tom ANAND').waitFor();
+    // Only the country's fencers; a name asks nobody about membership.
+    assert.equal(await addButton('Anaïs DUPONT').count(), 0);
+    assert.equal(await box().getByText(en.british_fencing_30d562, { exact: false }).count(), 0);
+
+    await searchField().fill('GBR 100234');
+    await searchField().press('Enter');
     await box().getByText('British Fencing, ranked 12. Membership to 31 August 2099.').waitFor();
+    assert.equal(await box().getByRole('listitem').count(), 1);
     await snapshot(page, 'event-entries-found', box());
 
     await addButton('Ana NÚÑEZ').click();
@@ -92,11 +97,11 @@ describe('finding fencers in the service’s records', () => {
     assert.equal(await searchField().inputValue(), '');
     await main.getByRole('button', { name: text('change_value1_a6091e', { value1: 'Ana NÚÑEZ' }) }).waitFor();
 
-    // Entered once: Enter searches at once, and the same fencer cannot be added twice.
-    await searchField().fill('100234');
-    await searchField().press('Enter');
+    // Entered once: the same fencer cannot be added twice.
+    await searchField().fill('ana');
     await addButton('Ana NÚÑEZ').waitFor();
     assert.equal(await addButton('Ana NÚÑEZ').isDisabled(), true);
+    assert.equal(await addButton('Tom ANAND').isDisabled(), false);
   });
 
   test('none found in the country, then in any', async () => {
