@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -76,6 +77,38 @@ TEST(StoreCli, printsEachKeysHeads) {
   printed = runCli("facts " + log.string());
   EXPECT_EQ(nlohmann::json::parse(printed.out), nlohmann::json::parse(R"({"event/E/present/f1": [)" + third + "]}"));
   EXPECT_EQ(runCli("facts " + (directory.path() / "missing.jsonl").string()).exitCode, 1);
+}
+
+// One act run on a log file as the page's command runs it: stored, and its answer printed.
+TEST(StoreCli, actStoresTheBatchAndPrintsTheAnswer) {
+  TemporaryDirectory directory;
+  const auto database = (directory.path() / "log.sqlite").string();
+  const auto log = directory.path() / "log.jsonl";
+  writeFile(log, R"({"id":"a.1/000001","key":"event/E/fencer/f1","value":{"family":"One"},"replaces":[],"at":"t1"})"
+                 "\n"
+                 R"({"id":"a.1/000002","key":"event/E/fencer/f2","value":{"family":"Two"},"replaces":[],"at":"t1"})"
+                 "\n");
+  ASSERT_EQ(runCli("log load " + database + " < " + log.string()).exitCode, 0);
+
+  const auto acted = runCli("act --db " + database + " --event E '{\"act\":\"everyone_here\"}'");
+  ASSERT_EQ(acted.exitCode, 0);
+  const auto answer = nlohmann::json::parse(acted.out);
+  EXPECT_EQ(answer["undo"]["pairs"].size(), 2u);
+  EXPECT_EQ(answer["undo"]["label"]["key"], "undo_check_in");
+  EXPECT_EQ(answer["parts"]["fencers"]["value"]["fencers"][0]["present"], true);
+
+  const auto lines = [&] {
+    const auto dumped = runCli("log dump " + database).out;
+    return std::count(dumped.begin(), dumped.end(), '\n');
+  };
+  EXPECT_EQ(lines(), 4);
+  // Refused: nothing more stored.
+  EXPECT_EQ(runCli("act --db " + database + " --event E '{\"act\":\"fencer_remove\",\"fencer\":\"f9\"}'").exitCode, 1);
+  EXPECT_EQ(runCli("act --db " + database + " --event E 'not json'").exitCode, 2);
+  EXPECT_EQ(runCli("act --db " + (directory.path() / "missing.sqlite").string() + " --event E '{\"act\":\"nobody_here\"}'")
+                .exitCode,
+            1);
+  EXPECT_EQ(lines(), 4);
 }
 
 }  // namespace

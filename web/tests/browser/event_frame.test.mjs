@@ -44,13 +44,14 @@ const mainOf = (page) => page.getByRole('main');
 const hereBox = (page, number) => mainOf(page).getByRole('checkbox', { name: text('value1_is_here_5c4f35', { value1: `Alex FENCER ${String(number).padStart(3, '0')}` }) });
 const undoButton = (page) => statusLine(page).getByRole('button');
 const tabLabels = (page) => tabBar(page).getByRole('link').allInnerTexts();
-// The sections shown on screen, by their headings' ids.
+// The tabs' sections shown on screen, by their headings' ids (the tab ids).
 const shownSections = (page) =>
-  page.evaluate(() =>
-    [...document.querySelectorAll('main section[aria-labelledby]')]
-      .filter((section) => section.checkVisibility())
-      .map((section) => section.getAttribute('aria-labelledby')),
-  );
+  page.evaluate(() => {
+    const tabs = [...document.querySelectorAll('main nav.browse-tabs a')].map((link) => link.hash.slice(1));
+    return [...document.querySelectorAll('main section[aria-labelledby]')]
+      .filter((section) => tabs.includes(section.getAttribute('aria-labelledby')) && section.checkVisibility())
+      .map((section) => section.getAttribute('aria-labelledby'));
+  });
 
 // A page opened at `path`, once its store is open (the status line no longer says it is opening).
 async function opened(path, options) {
@@ -60,7 +61,7 @@ async function opened(path, options) {
 }
 
 async function storeOpen(page) {
-  await statusLine(page).waitFor();
+  await statusLine(page).waitFor({ state: 'attached' });
   await page.waitForFunction(() => !document.querySelector('main p.status')?.textContent.includes('…'));
 }
 
@@ -97,6 +98,8 @@ describe('one event of thirty fencers, two rounds of pools', () => {
       await undoButton(page).getByText(text('undo_value1_77c6d6', { value1: plural('undo_check_in', 1) })).waitFor();
     }
     await snapshot(page, 'event-frame-undo');
+    // Signed out the device keeps its entries to itself: nothing to warn about.
+    assert.equal((await statusLine(page).getAttribute('class')).includes('unsent'), false);
     for (const number of [3, 2, 1]) {
       await undoButton(page).click();
       await page.waitForFunction((box) => !box.checked, await hereBox(page, number).elementHandle());
@@ -191,11 +194,42 @@ describe('one event of thirty fencers, two rounds of pools', () => {
     await snapshot(page, 'event-frame-fr');
     await page.close();
   });
+
+  test('leaving while a change is being stored asks first, and not once it is stored', async () => {
+    const page = await opened(eventPath(ids));
+    // The tick's act is sent in the same task as the click, so the page is leaving mid-write.
+    const asks = (box) =>
+      page.evaluate((input) => {
+        input?.click();
+        const leaving = new Event('beforeunload', { cancelable: true });
+        window.dispatchEvent(leaving);
+        return leaving.defaultPrevented;
+      }, box);
+    assert.equal(await asks(await hereBox(page, 5).elementHandle()), true, 'asked while the write is in flight');
+    await page.waitForFunction(() => !document.querySelector('main p.status')?.textContent.includes('…'));
+    assert.equal(await asks(null), false, 'not asked once stored');
+    await page.close();
+  });
+
+  test('a change refused because another window changed the event first is shown, not called a failed save', async () => {
+    const page = await opened(eventPath(ids));
+    const box = hereBox(page, 30);
+    await box.waitFor();
+    // Taken off through another handle on the store: this page does not know yet.
+    await act(setup, handle, ids.event, { act: 'fencer_remove', fencer: fencers[29] });
+    await box.click();
+    await box.waitFor({ state: 'detached' });
+    assert.doesNotMatch(await statusLine(page).innerText(), new RegExp(en.this_laptop_couldnt_3f25c8));
+    assert.equal((await statusLine(page).getAttribute('class')).includes('unsent'), false);
+    await page.close();
+  });
 });
 
 test('a second direct elimination opens from the address of one of its tables', async () => {
   const event = await addEvent(setup, ids.competition, { weapon: 'epee', gender: 'women', category: 'Senior' });
-  const seeds = await addFencers(setup, handle, event, 16);
+  // 32 fencers in a first direct elimination that stops at 16: it has bouts to fence, so it stays
+  // the default tab.
+  const seeds = await addFencers(setup, handle, event, 32);
   await act(setup, handle, event, { act: 'everyone_here' });
   await act(setup, handle, event, { act: 'rounds_preset', preset: 'de_only' });
   await act(setup, handle, event, { act: 'round_insert', at: 0, kind: 'de' });
@@ -217,7 +251,7 @@ test('a second direct elimination opens from the address of one of its tables', 
       text('de_round_name', { value1: 2 }),
       en.cards_a52fcb,
     ]);
-    assert.equal(await currentTab(page), tab, hash);
+    assert.equal(await currentTab(page), tab, `hash “${hash}”`);
     await page.close();
   }
 });

@@ -3,7 +3,7 @@
 // page alone (writes in flight, the undo stack, the chosen tab). Everything the page shows of the
 // competition comes from the parts; every change is an act the host turns into facts.
 
-import { invoke, listen, type SyncStatus } from '$lib/bridge';
+import { invoke, listen, whenListening, type SyncStatus } from '$lib/bridge';
 import { serviceRead } from '$lib/service';
 import type { ActAnswer, EventAct, FramePart, PartVersion, UndoRecord, ViewParts } from './event_contract';
 import { readDescription, type EventDescription } from './event_description';
@@ -131,6 +131,8 @@ export class EventPage {
       return;
     }
     this.#description = description;
+    // The store's exchanges are heard only from here on: nothing of them may come before.
+    await whenListening();
     let opened: { handle: number; device: string };
     try {
       opened = await invoke('store_open', { competition: this.competitionId });
@@ -203,12 +205,13 @@ export class EventPage {
     const handle = this.#handle;
     if (handle === null) return false;
     const asked = ++this.#asked;
+    const versions = this.#versions();
     this.#inFlight += 1;
     let answer: ActAnswer;
     try {
-      answer = await invoke('event_act', { handle, event: this.eventId, act, versions: this.#versions() });
+      answer = await invoke('event_act', { handle, event: this.eventId, act, versions });
     } catch {
-      this.#writeFailed = true;
+      if (!(await this.#movedOn(handle, versions))) this.#writeFailed = true;
       return false;
     } finally {
       this.#inFlight -= 1;
@@ -219,6 +222,22 @@ export class EventPage {
     if (answer.undo !== null && act.act !== 'undo') this.#undo = [...this.#undo, answer.undo];
     return true;
   };
+
+  // Whether the view changed since `versions`, taking the changed parts. An act refused because
+  // another device moved the event on (the clash settled there, the fencer drawn there) is no failure
+  // to store: the page then shows what is now true. Refused over an unchanged view, it was the
+  // storing that failed.
+  async #movedOn(handle: number, versions: Record<string, string>): Promise<boolean> {
+    const asked = ++this.#asked;
+    try {
+      const answer = await invoke('event_view', { handle, event: this.eventId, versions });
+      const moved = Object.keys(answer.parts).length > 0 || answer.order.join() !== Object.keys(versions).join();
+      if (handle === this.#handle) this.#apply(answer, asked);
+      return moved;
+    } catch {
+      return false;
+    }
+  }
 
   // Writes the newest record back; an undo never goes on the stack itself.
   undo = async (): Promise<boolean> => {

@@ -10,7 +10,10 @@ describe('the status line', () => {
     ['saving outweighs refusals', { inFlight: 1, refused: 2 }, 'saving', true],
     ['saving with nothing waiting is not unsent', { inFlight: 1 }, 'saving', false],
     ['signed out and idle says nothing', { signedIn: false }, 'quiet', false],
-    ['signed out with a failed exchange says nothing but is unsent', { signedIn: false, lastSyncOk: false }, 'quiet', true],
+    // Signed out, the device keeps every entry to itself: none of that is highlighted.
+    ['signed out with entries kept on the device', { signedIn: false, lastSyncOk: false, waiting: 12 }, 'quiet', false],
+    ['signed out while saving', { signedIn: false, inFlight: 1, waiting: 3 }, 'saving', false],
+    ['signed out, a failed write is still highlighted', { signedIn: false, writeFailed: true }, 'write_failed', true],
     ['refused after a good exchange', { refused: 1, waiting: 3 }, 'refused', true],
     ['refused but offline tells the connection', { refused: 1, lastSyncOk: false }, 'offline', true],
     ['all sent', {}, 'saved', false],

@@ -23,7 +23,10 @@ export function statusCase(facts: StatusFacts): StatusCase {
   return 'offline';
 }
 
-// Highlighted whenever something typed here is not safely online.
+// Highlighted whenever something typed here is not safely online. Signed out nothing is meant to
+// go online, so entries the device keeps to itself are no cause for alarm; a failed write still is.
 export function isUnsent(facts: StatusFacts): boolean {
-  return !facts.lastSyncOk || facts.waiting > 0 || facts.writeFailed || facts.refused > 0;
+  if (facts.writeFailed) return true;
+  if (!facts.signedIn) return false;
+  return !facts.lastSyncOk || facts.waiting > 0 || facts.refused > 0;
 }
