@@ -2,6 +2,8 @@
 # One browser suite against fresh programs: scripts/browser-suite.sh BUILD SUITE.
 # The suite reads VARNEL_URL (the served pages), VARNEL_SCREENSHOTS, and for a signed-in suite
 # VARNEL_SERVICE_URL and VARNEL_SERVICE_LOG (the service's console, where sign-in codes are printed).
+# A signed-in suite's service answers the fencer look-ups from NAME.signed-in.lookups.json beside
+# the suite when there is one.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(cd "$1" && pwd)
@@ -44,7 +46,12 @@ wait_for_address() {  # FILE PID → the first loopback address printed in FILE
 service_args=()
 service_env=()
 if [[ "$name" == *.signed-in ]]; then
-  "$build/bin/varnel-service" --port 0 --data-dir "$work/service" > "$work/service.out" 2>&1 &
+  # A suite's look-ups file beside it (NAME.signed-in.lookups.json) is what its service's fencer
+  # search and membership look-up answer from.
+  lookups=()
+  lookups_file=$(cd "$root/web" && realpath -m "${suite%.test.mjs}.lookups.json")
+  if [[ -f "$lookups_file" ]]; then lookups=(--lookups "$lookups_file"); fi
+  "$build/bin/varnel-service" --port 0 --data-dir "$work/service" "${lookups[@]}" > "$work/service.out" 2>&1 &
   pids+=("$!")
   service=$(wait_for_address "$work/service.out" "$!")
   service_args=(--service "$service")

@@ -210,6 +210,19 @@ describe('one event of thirty fencers, two rounds of pools', () => {
     assert.equal(await asks(null), false, 'not asked once stored');
     await page.close();
   });
+
+  test('a change refused because another window changed the event first is shown, not called a failed save', async () => {
+    const page = await opened(eventPath(ids));
+    const box = hereBox(page, 30);
+    await box.waitFor();
+    // Taken off through another handle on the store: this page does not know yet.
+    await act(setup, handle, ids.event, { act: 'fencer_remove', fencer: fencers[29] });
+    await box.click();
+    await box.waitFor({ state: 'detached' });
+    assert.doesNotMatch(await statusLine(page).innerText(), new RegExp(en.this_laptop_couldnt_3f25c8));
+    assert.equal((await statusLine(page).getAttribute('class')).includes('unsent'), false);
+    await page.close();
+  });
 });
 
 test('a second direct elimination opens from the address of one of its tables', async () => {

@@ -1,7 +1,6 @@
 // The page bridge's commands and host events, mirroring the host's command table: each command
 // takes one JSON object and answers JSON, or is refused with one plain text.
 
-import type { FindAnswer, FindArgs, LicencesCheckAnswer, LicencesCheckArgs } from '$lib/event/entries/lookups';
 import type { EventCommands } from '$lib/event/event_contract';
 
 export type AddressKind = 'cable' | 'wifi';
@@ -52,6 +51,27 @@ export interface SyncStatus {
   running: boolean;
 }
 
+// A fencer found by the find-a-fencer box; `member` when British Fencing's records hold them
+// (merged in first by the host), with `expired` told by the host's today.
+export interface FoundFencer {
+  key: string;
+  name: string;
+  given?: string;
+  family?: string;
+  club: string;
+  nation: string;
+  licence: string;
+  competition: string;
+  rank: string | number | null;
+  member: { rank: string | number | null; expires: string | null; expired: boolean } | null;
+}
+
+// A message descriptor the page words from its catalogue.
+export interface Finding {
+  key: string;
+  values?: Record<string, string>;
+}
+
 // The event page's own commands (event_view, event_act) are declared with its contract.
 export interface Commands extends EventCommands {
   cyrano_status: { args: Record<string, never>; answer: CyranoStatus };
@@ -94,6 +114,24 @@ export interface Commands extends EventCommands {
     answer: { account: Account | null; paidEntries: boolean; base: string | null };
   };
 
+  // The find-a-fencer box's search. `problem`: 'bf_unreachable' when the fencer search failed and
+  // the membership look-up was tried and failed too, 'search_failed' when the search failed
+  // otherwise; `bfFailed` when the membership look-up failed while results came.
+  fencers_find: {
+    args: { q: string; nation: string; weapon: string; gender: string; category: string; bf: boolean };
+    answer: { fencers: FoundFencer[]; problem: 'bf_unreachable' | 'search_failed' | null; bfFailed: boolean };
+  };
+  // The event's licences checked against British Fencing's records: `asked` fencers looked up,
+  // `agree` of them without findings, and the others with their findings.
+  licences_check: {
+    args: { handle: number; event: string; weapon: string; gender: string; category: string };
+    answer: {
+      asked: number;
+      agree: number;
+      disagreements: { fencer: string; name: string; findings: Finding[] }[];
+    };
+  };
+
   store_open: { args: { competition: string }; answer: { handle: number; device: string } };
   store_write: { args: { handle: number; batch: FactPair[] }; answer: { undo: FactPair[] } };
   // The current value of every fact whose key starts with `prefix` (removed facts left out).
@@ -104,11 +142,6 @@ export interface Commands extends EventCommands {
   store_view: { args: { handle: number; event: string }; answer: Record<string, unknown> };
   store_sync: { args: { handle: number }; answer: SyncStatus };
   store_status: { args: { handle: number }; answer: SyncStatus };
-
-  // The fencer search of the entries tab, with the membership look-up merged in by the host.
-  fencers_find: { args: FindArgs; answer: FindAnswer };
-  // The event's licences asked of the membership records, one finding per difference.
-  licences_check: { args: LicencesCheckArgs; answer: LicencesCheckAnswer };
   // The event page's parts and acts (shapes in lib/event/event_contract.ts).
   event_view: EventCommands['event_view'];
   event_act: EventCommands['event_act'];

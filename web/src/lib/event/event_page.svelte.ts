@@ -205,12 +205,13 @@ export class EventPage {
     const handle = this.#handle;
     if (handle === null) return false;
     const asked = ++this.#asked;
+    const versions = this.#versions();
     this.#inFlight += 1;
     let answer: ActAnswer;
     try {
-      answer = await invoke('event_act', { handle, event: this.eventId, act, versions: this.#versions() });
+      answer = await invoke('event_act', { handle, event: this.eventId, act, versions });
     } catch {
-      this.#writeFailed = true;
+      if (!(await this.#movedOn(handle, versions))) this.#writeFailed = true;
       return false;
     } finally {
       this.#inFlight -= 1;
@@ -221,6 +222,22 @@ export class EventPage {
     if (answer.undo !== null && act.act !== 'undo') this.#undo = [...this.#undo, answer.undo];
     return true;
   };
+
+  // Whether the view changed since `versions`, taking the changed parts. An act refused because
+  // another device moved the event on (the clash settled there, the fencer drawn there) is no failure
+  // to store: the page then shows what is now true. Refused over an unchanged view, it was the
+  // storing that failed.
+  async #movedOn(handle: number, versions: Record<string, string>): Promise<boolean> {
+    const asked = ++this.#asked;
+    try {
+      const answer = await invoke('event_view', { handle, event: this.eventId, versions });
+      const moved = Object.keys(answer.parts).length > 0 || answer.order.join() !== Object.keys(versions).join();
+      if (handle === this.#handle) this.#apply(answer, asked);
+      return moved;
+    } catch {
+      return false;
+    }
+  }
 
   // Writes the newest record back; an undo never goes on the stack itself.
   undo = async (): Promise<boolean> => {
