@@ -8,7 +8,7 @@
 #include <webkit2/webkit2.h>
 
 #include "host/bridge/dispatcher.h"
-#include "host/shell/main_loop_poster.h"
+#include "host/window/main_loop_poster.h"
 
 namespace varnel::shell {
 
