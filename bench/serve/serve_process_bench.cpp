@@ -1,7 +1,7 @@
 // Serve mode as the organiser runs it: the real program in a child process, driven over HTTP as
 // a page drives it. Reported as counters (the iteration's time is only how long it waited):
-//   - resident memory idle, then with the benchmark competition open (about 19 700 entries) and
-//     the 300-fencer event's view read, once an exchange has passed;
+//   - resident memory idle, with the benchmark competition open (about 19 700 entries) once an
+//     exchange has passed, and after the 300-fencer event's view was read;
 //   - the CPU the whole process spends every 3 s (one exchange) while the 100 740-entry store
 //     stays open and nothing happens.
 // VARNEL_PROGRAM=PATH measures another build of the program with the same data.
@@ -93,11 +93,13 @@ void BM_ServeMemoryWith19700Entries(benchmark::State& state) {
     std::this_thread::sleep_for(1s);
     state.counters["idle_rss_mb"] = served.megabytes("VmRSS");
     const auto handle = served.open();
-    const auto view = served.call("store_view", {{"handle", handle}, {"event", benchEvent()}});
-    benchmark::DoNotOptimize(view);
-    // The exchange that follows opening has passed, and one more of the 3-second ones.
+    // The exchange that follows opening has passed, and one of the 3-second ones.
     std::this_thread::sleep_for(4s);
     state.counters["open_rss_mb"] = served.megabytes("VmRSS");
+    const auto view = served.call("store_view", {{"handle", handle}, {"event", benchEvent()}});
+    benchmark::DoNotOptimize(view);
+    std::this_thread::sleep_for(3s);
+    state.counters["viewed_rss_mb"] = served.megabytes("VmRSS");
     state.counters["peak_rss_mb"] = served.megabytes("VmHWM");
     state.counters["log_entries"] = static_cast<double>(entries.size());
   }
