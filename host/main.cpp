@@ -12,7 +12,7 @@
 #include "host/sync/domain_link.h"
 #include "host/serve_mode.h"
 #include "host/settings/options.h"
-#include "host/shell/gtk_shell.h"
+#include "host/shell/window_library.h"
 #include "host/shell/system_opener.h"
 #include "host/update/release_update.h"
 #include "host/update/start_task.h"
@@ -38,7 +38,7 @@ int runWindows(const settings::Settings& chosen, char** argv) {
   auto syncOnDomain = syncLink->attach(dispatcher);
 
   // 3. The shell and its windows: the main window hidden, the splash window shown.
-  auto opened = shell::openGtkShell(
+  auto opened = shell::openWindows(
       {shell::applicationWindows(), embeddedPages(), dispatcher, &shell::openWithSystem, windowCheckSnapshot()});
   if (const auto* reason = std::get_if<std::string>(&opened)) {
     std::cerr << "Varnel could not open its window: " << *reason << '\n';

@@ -19,6 +19,7 @@
 
 #include "tests/support/scratch_folder.h"
 #include "bench/support/competition_logs.h"
+#include "bench/support/stored_competition.h"
 #include "core/facts/fact_keys.h"
 #include "host/bridge/dispatcher.h"
 #include "host/store/competition_store.h"
@@ -33,22 +34,8 @@ namespace {
 using nlohmann::json;
 using namespace std::chrono_literals;
 
-constexpr const char* competitionId = "0b5e8f2c-1d2a-4c3b-9e4f-5a6b7c8d9e0f";
-
-void fillStore(const std::filesystem::path& dataDir, const std::vector<facts::LogEntry>& entries) {
-  auto opened = openEntryDatabase(dataDir, competitionId);
-  if (auto* failure = std::get_if<Failure>(&opened)) throw std::runtime_error(failure->text);
-  if (auto stored = std::get<EntryDatabase>(opened).add(entries); failed(stored)) {
-    throw std::runtime_error(std::get<Failure>(stored).text);
-  }
-  // The competition is the device's own, so its exchanges go to the device and succeed.
-  auto records = std::get<LocalRecords>(LocalRecords::open(dataDir));
-  json events = json::array();
-  for (int n = 0; n <= bench::benchEvents; ++n) events.push_back({{"id", bench::benchEventId(n)}});
-  if (failed(writeCompetitions(records, RecordList::array({{{"id", competitionId}, {"events", events}}})))) {
-    throw std::runtime_error("could not list the competition");
-  }
-}
+constexpr const char* competitionId = bench::storedCompetitionId;
+using bench::fillStore;
 
 // The program's page commands on their own domain thread, with the store of `entries` open.
 class Program {

@@ -3,6 +3,8 @@
 // through 43 pools, an 80% cut and a tableau of 256 with repechage and placements, every bout
 // fenced, in a competition log of about 20 000 entries (ten more events fenced the same way).
 // The same view again with another event of 100 000 entries in the log: it must cost the same.
+// Every read goes through the log's live map, as the store's commands read it. Beside them, the
+// pistes in use over every event of the competition.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/engine/pistes/piste_occupancy.h"
 #include "core/views/event_view.h"
 #include "tests/core/stages/stages_fixture.h"
 
@@ -63,7 +66,7 @@ void countLog(benchmark::State& state, const testing::Competition& competition) 
 
 void BM_EventStages(benchmark::State& state) {
   const auto& competition = benchmarkCompetition();
-  const auto map = competition.read();
+  const auto& map = competition.log().map();
   countLog(state, competition);
   for (auto _ : state) {
     auto stages = eventStages(map, eventId(0));
@@ -86,7 +89,7 @@ double textHash(const std::string& text) {
 
 void BM_StoreView(benchmark::State& state) {
   const auto& competition = benchmarkCompetition();
-  const auto map = competition.read();
+  const auto& map = competition.log().map();
   countLog(state, competition);
   const auto firstText = viewText(map);
   state.counters["view_bytes"] = static_cast<double>(firstText.size());
@@ -100,7 +103,7 @@ BENCHMARK(BM_StoreView)->Unit(benchmark::kMillisecond);
 
 void BM_StoreViewBesideLargeEvent(benchmark::State& state) {
   const auto& competition = competitionWithLargeEvent();
-  const auto map = competition.read();
+  const auto& map = competition.log().map();
   countLog(state, competition);
   for (auto _ : state) {
     auto text = viewText(map);
@@ -111,7 +114,7 @@ BENCHMARK(BM_StoreViewBesideLargeEvent)->Unit(benchmark::kMillisecond);
 
 void BM_EventStagesBesideLargeEvent(benchmark::State& state) {
   const auto& competition = competitionWithLargeEvent();
-  const auto map = competition.read();
+  const auto& map = competition.log().map();
   countLog(state, competition);
   for (auto _ : state) {
     auto stages = eventStages(map, eventId(0));
@@ -119,5 +122,20 @@ void BM_EventStagesBesideLargeEvent(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EventStagesBesideLargeEvent)->Unit(benchmark::kMillisecond);
+
+// Every event's stages are read for the pistes in use; the large event, never drawn, must cost nothing.
+void BM_UsedPistes(benchmark::State& state) {
+  const auto& competition = benchmarkCompetition();
+  countLog(state, competition);
+  for (auto _ : state) benchmark::DoNotOptimize(usedPistes(competition.log().map()));
+}
+BENCHMARK(BM_UsedPistes)->Unit(benchmark::kMillisecond);
+
+void BM_UsedPistesBesideLargeEvent(benchmark::State& state) {
+  const auto& competition = competitionWithLargeEvent();
+  countLog(state, competition);
+  for (auto _ : state) benchmark::DoNotOptimize(usedPistes(competition.log().map()));
+}
+BENCHMARK(BM_UsedPistesBesideLargeEvent)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -121,4 +121,46 @@ std::vector<const KeyHeads*> FactMap::withPrefix(std::string_view prefix) const 
   return found;
 }
 
+std::vector<std::string> FactMap::segmentsAfter(std::string_view prefix) const {
+  std::vector<std::string> segments;
+  auto add = [&](std::string_view key) {
+    const auto rest = key.substr(prefix.size());
+    const auto end = rest.find('/');
+    if (end == std::string_view::npos || end == 0) return;
+    const auto segment = rest.substr(0, end);
+    if (segments.empty() || segments.back() != segment) segments.emplace_back(segment);
+  };
+  if (!live_) {
+    for (const auto& entry : slots_) {
+      if (entry.key.starts_with(prefix)) add(entry.key);
+    }
+    std::sort(segments.begin(), segments.end());
+    segments.erase(std::unique(segments.begin(), segments.end()), segments.end());
+    return segments;
+  }
+  auto key = sorted_.lower_bound(prefix);
+  while (key != sorted_.end() && key->first.starts_with(prefix)) {
+    const auto rest = key->first.substr(prefix.size());
+    const auto end = rest.find('/');
+    if (end == std::string_view::npos || end == 0) {
+      ++key;
+      continue;
+    }
+    // The keys of one segment sort together; past its first key with heads, skip the rest: "0"
+    // is the character after "/".
+    std::string past(key->first.substr(0, prefix.size() + end + 1));
+    past.back() = '0';
+    const auto next = sorted_.lower_bound(past);
+    for (; key != next; ++key) {
+      if (!slots_[key->second].heads.empty()) {
+        add(key->first);
+        break;
+      }
+    }
+    key = next;
+  }
+  std::sort(segments.begin(), segments.end());
+  return segments;
+}
+
 }  // namespace varnel::facts

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -58,6 +59,11 @@ class FactMap {
   // The keys that start with `prefix` (such as "event/{event}/fencer/"), in map order. On the live
   // map this costs the prefix's keys, whatever else the log holds.
   std::vector<const KeyHeads*> withPrefix(std::string_view prefix) const;
+
+  // The distinct non-empty segments that follow `prefix` and end at the next "/" in keys with heads
+  // (for "event/", the events that have facts), sorted. On the live map this costs a step of the
+  // key index per segment, not the keys under each.
+  std::vector<std::string> segmentsAfter(std::string_view prefix) const;
 
  private:
   friend class FactLog;

@@ -1,5 +1,8 @@
 #include "host/bridge/dispatcher.h"
 
+#include <malloc.h>
+
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -32,7 +35,17 @@ struct Dispatcher::State {
       Work next;
       {
         std::unique_lock lock(mutex);
-        wake.wait(lock, [this] { return closing || !queue.empty(); });
+        const auto ready = [this] { return closing || !queue.empty(); };
+        if (commandsRan && !wake.wait_for(lock, quietBeforeTrim, ready)) {
+          // A view or an opening frees megabytes of temporaries that the allocator keeps for
+          // this thread; once the pages go quiet they go back to the system. Only after commands:
+          // the exchange's 3-second tick alone must cost nothing.
+          commandsRan = false;
+          lock.unlock();
+          malloc_trim(0);
+          continue;
+        }
+        wake.wait(lock, ready);
         if (queue.empty()) return;  // closing, and everything posted has run
         next = std::move(queue.front());
         queue.pop_front();
@@ -40,6 +53,9 @@ struct Dispatcher::State {
       next();
     }
   }
+
+  static constexpr std::chrono::seconds quietBeforeTrim{1};
+  bool commandsRan = false;  // domain thread only
 };
 
 Dispatcher::Dispatcher(CommandTable commands)
@@ -75,6 +91,7 @@ void Dispatcher::post(std::string command, nlohmann::json args, Completion done)
   auto completion = std::make_shared<Completion>(std::move(done));
   const bool queued = state_ && state_->push([state = state_.get(), command = std::move(command),
                                               args = std::move(args), completion] {
+    state->commandsRan = true;
     state->commands.call(command, args, [completion](Outcome outcome) { (*completion)(std::move(outcome)); });
   });
   if (!queued) (*completion)(Refusal{"Varnel is closing"});

@@ -26,6 +26,8 @@ dpkg -x "$package" "$copy"
 for file in usr/bin/varnel usr/bin/varnel-cli usr/bin/cyrano-sim; do
   [[ -x "$copy/$file" ]] || fail "$file is missing or not executable"
 done
+# The windows, loaded from beside the program only when it opens them.
+[[ -s "$copy/usr/lib/varnel/varnel-window.so" ]] || fail "the window library is missing"
 [[ -s "$copy/usr/share/icons/hicolor/scalable/apps/varnel.svg" ]] || fail "no icon"
 entry="$copy/usr/share/applications/varnel.desktop"
 [[ -f "$entry" ]] || fail "no desktop entry"

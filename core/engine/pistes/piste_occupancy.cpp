@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
 #include <string_view>
 
 #include "core/engine/fencers/collation.h"
@@ -24,13 +25,16 @@ struct PisteUse {
   bool open = false;
 };
 
-// The events with at least one fact, in the order the map first names them.
-std::vector<std::string> eventsOf(const facts::FactMap& facts) {
+// Only an event with a `pools` or `tableau` fact has a drawn stage, so only such an event's
+// stages are built: the others (entries still coming in) may hold thousands of facts.
+std::vector<std::string> eventsWithStages(const facts::FactMap& facts) {
   std::vector<std::string> events;
-  std::set<std::string, std::less<>> seen;
-  for (const auto& key : facts) {
-    auto parsed = facts::parseFactKey(key.key);
-    if (parsed && seen.insert(parsed->event).second) events.push_back(std::move(parsed->event));
+  for (auto& event : facts.segmentsAfter("event/")) {
+    // The first round's key is the prefix of the later rounds' keys.
+    if (!facts.withPrefix(facts::factKeys::pools(event)).empty() ||
+        !facts.withPrefix(facts::factKeys::tableau(event)).empty()) {
+      events.push_back(std::move(event));
+    }
   }
   return events;
 }
@@ -54,7 +58,7 @@ void addTableauUses(const Tableau& tableau, std::vector<PisteUse>& uses) {
 
 std::vector<PisteUse> pisteUses(const facts::FactMap& facts) {
   std::vector<PisteUse> uses;
-  for (const auto& event : eventsOf(facts)) {
+  for (const auto& event : eventsWithStages(facts)) {
     for (const auto& stage : eventStages(facts, event)) {
       if (stage.drawn) addPoolUses(*stage.drawn, uses);
       if (stage.table) addTableauUses(*stage.table, uses);

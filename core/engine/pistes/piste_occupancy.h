@@ -11,7 +11,8 @@
 namespace varnel::engine {
 
 // Every piste named by a pool or bout of any event of the competition's fact map, once each
-// (compared trimmed and without case), in locale order with numbers compared by value.
+// (compared trimmed and without case, the spelling of the first event by id kept), in locale
+// order with numbers compared by value. On the live map this reads the drawn events' facts only.
 std::vector<std::string> usedPistes(const facts::FactMap& facts);
 
 // The venue's pistes, in their order, that no open pool or bout is on.

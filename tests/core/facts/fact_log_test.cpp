@@ -216,6 +216,31 @@ TEST(FactLog, WriteSkipsIdsThatAHeldVersionAlreadyNames) {
   EXPECT_EQ(log.write("event/e/present/g", true, at).id, "d/000004");
 }
 
+// The events of a map: on the live map found by skipping through its key index, so each must come
+// once, sorted, whatever sorts between its keys, and only while one of its keys has a head.
+TEST(FactLog, SegmentsAfterAPrefixComeOnceEachAndOnlyWithAHead) {
+  FactLog log("d");
+  log.merge(std::vector{
+      entry("a/000001", "event/e1/present/x", true),
+      entry("a/000002", "event/e1-b/present/x", true),  // sorts before every key of e1
+      entry("a/000003", "event/e1/fencer/y", json::object()),
+      entry("a/000004", "event/e0/present/w", true, {"a/000005"}),
+      entry("a/000005", "event/e0/present/w", false, {"a/000004"}),  // e0 has no head left
+      entry("a/000006", "event/e3/a", true, {"a/000007"}),
+      entry("a/000007", "event/e3/a", false, {"a/000006"}),  // e3's first key has no head
+      entry("a/000008", "event/e3/b", true),                 // but its second has
+      entry("a/000009", "event/solo", true),                 // nothing after the segment
+      entry("a/000010", "event//present/x", true),           // an empty segment
+      entry("a/000011", "events/e9/present/x", true),
+  });
+  const auto snapshot = log.read();
+  for (const auto* map : {&snapshot, &log.map()}) {
+    EXPECT_EQ(map->segmentsAfter("event/"), (std::vector<std::string>{"e1", "e1-b", "e3"}));
+    EXPECT_EQ(map->segmentsAfter("event/e1/"), (std::vector<std::string>{"fencer", "present"}));
+    EXPECT_TRUE(map->segmentsAfter("event/e4/").empty());
+  }
+}
+
 // The live map must answer exactly as a snapshot built from scratch would, after every arrival
 // in any order: keys in the order of their first head, heads, prefixes, and keys that lose all
 // their heads or get one back.

@@ -44,6 +44,7 @@ class Hall {
     put(keys::where(event, place), {{"piste", piste}, {"referee", referee}});
   }
   facts::FactMap map() const { return log_.read(); }
+  const facts::FactMap& live() const { return log_.map(); }
 
   PoolRound pools() const {
     const auto facts = map();
@@ -108,20 +109,27 @@ Hall hallInPlay() {
 }
 
 TEST(PisteOccupancy, UsedPistesAreEveryStagesPistesOnceInNaturalOrder) {
-  const auto hall = hallInPlay();
-  const auto facts = hall.map();
-  // Trimmed, the first spelling kept, numbers by value, and nothing from places of no stage.
-  EXPECT_EQ(usedPistes(facts), (std::vector<std::string>{"1", "3", "4", "10", "piste a"}));
+  auto hall = hallInPlay();
+  // An event of entries only, with a piste named for a place of no stage: it adds nothing.
+  hall.where("5e6f7a8b-9c0d-4e1f-8a2b-3c4d5e6f7a8b", "pool/none/1", "12");
+  const auto snapshot = hall.map();
+  for (const auto* facts : {&snapshot, &hall.live()}) {
+    // Trimmed, the first spelling kept, numbers by value, and nothing from places of no stage.
+    EXPECT_EQ(usedPistes(*facts), (std::vector<std::string>{"1", "3", "4", "10", "piste a"}));
+  }
   EXPECT_TRUE(usedPistes(Hall().map()).empty());
+  EXPECT_TRUE(usedPistes(Hall().live()).empty());
 }
 
 TEST(PisteOccupancy, OnlyOpenPoolsAndBoutsTakeAPiste) {
   const auto hall = hallInPlay();
-  const auto facts = hall.map();
+  const auto snapshot = hall.map();
   // 3: pool 1's own bouts are done; 4: its second piste's are not; 10: the rest of pool 2 is
   // annulled; 1: a bye; "piste a": decided, but the final waiting on " Piste A " keeps it.
-  EXPECT_EQ(freePistes(facts, {"1", "2", "3", "4", "10", "PISTE A", "11"}),
-            (std::vector<std::string>{"1", "2", "3", "10", "11"}));
+  for (const auto* facts : {&snapshot, &hall.live()}) {
+    EXPECT_EQ(freePistes(*facts, {"1", "2", "3", "4", "10", "PISTE A", "11"}),
+              (std::vector<std::string>{"1", "2", "3", "10", "11"}));
+  }
 
   // Before anything is fenced every piste with a pool or bout on it is taken, but the bye's.
   Hall fresh;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <mutex>
 #include <set>
@@ -103,6 +104,33 @@ TEST(Dispatcher, aMovedDispatcherKeepsItsThreadAndTheEmptyOneRefusesAtOnce) {
   first.post("note", {{"poster", 0}, {"sequence", 8}}, [&](Outcome outcome) { refused = outcome; });
   ASSERT_TRUE(refused.has_value());  // answered on this thread, before post returned
   EXPECT_EQ(std::get<Refusal>(*refused).text, "Varnel is closing");
+}
+
+// After a command the domain thread waits a quiet second, then hands freed memory back; work
+// posted inside or after that second still runs, and a dispatcher closed inside it stops at once.
+TEST(Dispatcher, keepsRunningAndClosingAroundTheQuietAfterACommand) {
+  Journal journal;
+  auto note = [](Dispatcher& dispatcher, int sequence) {
+    std::promise<Outcome> answered;
+    dispatcher.post("note", {{"poster", 0}, {"sequence", sequence}}, [&](Outcome outcome) { answered.set_value(outcome); });
+    return std::get<Answer>(answered.get_future().get());
+  };
+  {
+    Dispatcher dispatcher(journalling(journal));
+    EXPECT_EQ(note(dispatcher, 1), 1);
+    EXPECT_EQ(note(dispatcher, 2), 2);  // inside the quiet second
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    std::promise<void> worked;
+    dispatcher.post([&] { worked.set_value(); });  // past it: plain work
+    worked.get_future().wait();
+    EXPECT_EQ(note(dispatcher, 3), 3);
+  }
+  const auto closing = std::chrono::steady_clock::now();
+  {
+    Dispatcher dispatcher(journalling(journal));
+    EXPECT_EQ(note(dispatcher, 4), 4);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::milliseconds(900));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "host/shell/window_check.h"
+#include "host/window/window_check.h"
 
 #include <iostream>
 #include <memory>

@@ -1,18 +1,13 @@
 #pragma once
-// The shell on Linux: GTK 3 windows, each holding one WebKitGTK web view that shares one web
-// context, pages served from the program under varnel://app/.
+// What the windows are opened with: the program's side of the shell, free of any window library.
 
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <span>
-#include <string>
-#include <variant>
 
 #include "host/bridge/dispatcher.h"
 #include "host/bridge/open_url.h"
 #include "host/bridge/page_files.h"
-#include "host/shell/shell.h"
 #include "host/shell/window_spec.h"
 
 namespace varnel::shell {
@@ -27,9 +22,5 @@ struct ShellSetup {
   // here, print one line with the answer and quit.
   std::optional<std::filesystem::path> windowCheck;
 };
-
-// Opens the display and creates the windows; the reason when there is no display to open.
-// Call once, on the thread that will run the loop.
-std::variant<std::unique_ptr<Shell>, std::string> openGtkShell(ShellSetup setup);
 
 }  // namespace varnel::shell

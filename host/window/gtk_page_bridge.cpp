@@ -1,11 +1,11 @@
-#include "host/shell/gtk_page_bridge.h"
+#include "host/window/gtk_page_bridge.h"
 
 #include <memory>
 #include <string_view>
 
 #include "host/bridge/page_call.h"
 #include "host/bridge/permissions.h"
-#include "host/shell/gtk_page_scheme.h"
+#include "host/window/gtk_page_scheme.h"
 
 namespace varnel::shell {
 namespace {

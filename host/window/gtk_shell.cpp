@@ -1,4 +1,4 @@
-#include "host/shell/gtk_shell.h"
+#include "host/window/gtk_shell.h"
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -9,11 +9,11 @@
 
 #include "host/bridge/event_routes.h"
 #include "host/shell/event_script.h"
-#include "host/shell/gtk_page_bridge.h"
-#include "host/shell/gtk_page_scheme.h"
+#include "host/window/gtk_page_bridge.h"
+#include "host/window/gtk_page_scheme.h"
 #include "host/shell/link_policy.h"
-#include "host/shell/main_loop_poster.h"
-#include "host/shell/window_check.h"
+#include "host/window/main_loop_poster.h"
+#include "host/window/window_check.h"
 
 namespace varnel::shell {
 namespace {

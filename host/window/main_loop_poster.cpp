@@ -1,4 +1,4 @@
-#include "host/shell/main_loop_poster.h"
+#include "host/window/main_loop_poster.h"
 
 #include <glib.h>
 

@@ -1,4 +1,4 @@
-#include "host/shell/gtk_page_scheme.h"
+#include "host/window/gtk_page_scheme.h"
 
 #include <memory>
 #include <string>

@@ -9,7 +9,7 @@
 
 #include "host/bridge/dispatcher.h"
 #include "host/bridge/page_handles.h"
-#include "host/shell/main_loop_poster.h"
+#include "host/window/main_loop_poster.h"
 
 namespace varnel::shell {
 
