@@ -77,7 +77,16 @@ bridge::Outcome eventActOutcome(CompetitionStore& store, std::string_view event,
     const auto& derived = memo.derived(store, event);
     auto built = event::actBatch(std::get<event::EventAct>(parsed),
                                  event::ActContext{facts, derived, hooks.random});
-    if (auto* refusal = std::get_if<event::ActRefusal>(&built)) return Refusal{refusal->text};
+    // The event as it stands does not allow the act (a locked round, a fencer drawn in meanwhile):
+    // nothing is written, and the page is told so beside the view as it now is, which tells it
+    // apart from a batch that could not be stored.
+    if (auto* refusal = std::get_if<event::ActRefusal>(&built)) {
+      auto answer = eventViewAnswer(store, event, versions, memo);
+      answer["undo"] = nullptr;
+      answer["status"] = hooks.status ? hooks.status() : idleStatus();
+      answer["refused"] = refusal->text;
+      return answer;
+    }
     auto& batch = std::get<event::ActBatch>(built);
     pairs = std::move(batch.pairs);
     undoable = batch.undoable;

@@ -62,7 +62,13 @@ int actCommand(Arguments arguments, Streams streams) {
     streams.err << "act: " << refusal->text << '\n';
     return exitFailed;
   }
-  streams.out << std::get<bridge::Answer>(outcome).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  const auto& answer = std::get<bridge::Answer>(outcome);
+  // Refused by the event's rules: nothing was stored, which a script must be able to tell.
+  if (const auto refused = answer.find("refused"); refused != answer.end()) {
+    streams.err << "act: " << refused->get<std::string>() << '\n';
+    return exitFailed;
+  }
+  streams.out << answer.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   return exitDone;
 }
 

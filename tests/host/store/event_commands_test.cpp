@@ -123,6 +123,12 @@ TEST_F(EventCommandsTest, ARefusedOrEmptyActWritesNothing) {
             "This change can't be made: the act lacks fencer.");
   EXPECT_EQ(refusal("event_act", {{"handle", handle}, {"event", event}, {"act", "here"}}),
             "This change can't be made: the act is not an object.");
+  // Refused by the event's rules rather than for its shape: answered with the reason beside the
+  // view, so the page does not take it for a batch that could not be stored.
+  const auto tooMany =
+      answer("event_act", {{"handle", handle}, {"event", event}, {"act", {{"act", "round_hits"}, {"at", 0}, {"hits", "99"}}}});
+  EXPECT_TRUE(tooMany.at("refused").is_string());
+  EXPECT_TRUE(tooMany.at("undo").is_null());
   // Nobody to check in: an answer with no undo, and nothing stored.
   const auto empty = answer("event_act", {{"handle", handle}, {"event", event}, {"act", {{"act", "nobody_here"}}}});
   EXPECT_GT(partNames(empty).size(), 0u);

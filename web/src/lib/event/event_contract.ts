@@ -99,6 +99,8 @@ export interface ActAnswer extends ViewParts {
   // null when the act wrote nothing (an undo, or nothing to change)
   undo: UndoRecord | null;
   status: SyncStatus;
+  // The event as it stands does not allow the act: nothing was written (the host's plain text).
+  refused?: string;
 }
 
 // The "frame" part: what the frame shows, derived by the host.

@@ -219,6 +219,7 @@ export class EventPage {
     if (handle !== this.#handle) return true;
     this.#apply(answer, asked);
     this.#takeStatus(answer.status);
+    if (answer.refused !== undefined) return false;
     if (answer.undo !== null && act.act !== 'undo') this.#undo = [...this.#undo, answer.undo];
     return true;
   };
