@@ -1,6 +1,8 @@
 #pragma once
 // One batch builder per act, by area: entries and check-in (acts_fencers.cpp), the format
-// (acts_format.cpp), clashes and undo (acts_clashes.cpp). actBatch picks the one for the act.
+// (acts_format.cpp), the pools screen (acts_pools.cpp), places, referees and pistes
+// (acts_places.cpp), scores (acts_scores.cpp), cards (acts_cards.cpp), clashes and undo
+// (acts_clashes.cpp). actBatch picks the one for the act.
 
 #include "core/event/event_acts.h"
 
@@ -29,6 +31,29 @@ ActResult batchOf(const acts::RoundExempt& act, const ActContext& context);
 ActResult batchOf(const acts::DeStop& act, const ActContext& context);
 ActResult batchOf(const acts::DeRepechage& act, const ActContext& context);
 ActResult batchOf(const acts::DePlacement& act, const ActContext& context);
+
+ActResult batchOf(const acts::PoolsDraw& act, const ActContext& context);
+ActResult batchOf(const acts::PoolsWheelchair& act, const ActContext& context);
+ActResult batchOf(const acts::DrawThrow& act, const ActContext& context);
+ActResult batchOf(const acts::DrawBringBack& act, const ActContext& context);
+ActResult batchOf(const acts::FencersPutBack& act, const ActContext& context);
+ActResult batchOf(const acts::LateAdd& act, const ActContext& context);
+ActResult batchOf(const acts::LateRemove& act, const ActContext& context);
+ActResult batchOf(const acts::FencerMove& act, const ActContext& context);
+ActResult batchOf(const acts::MoveBack& act, const ActContext& context);
+
+ActResult batchOf(const acts::PlaceSet& act, const ActContext& context);
+ActResult batchOf(const acts::RefereesGive& act, const ActContext& context);
+ActResult batchOf(const acts::PistesFree& act, const ActContext& context);
+
+ActResult batchOf(const acts::BoutBoxes& act, const ActContext& context);
+ActResult batchOf(const acts::BoutHits& act, const ActContext& context);
+ActResult batchOf(const acts::BoutPriority& act, const ActContext& context);
+ActResult batchOf(const acts::PoolOut& act, const ActContext& context);
+
+ActResult batchOf(const acts::CardNote& act, const ActContext& context);
+ActResult batchOf(const acts::CardTakeBack& act, const ActContext& context);
+ActResult batchOf(const acts::ExcludeBlack& act, const ActContext& context);
 
 ActResult batchOf(const acts::Settle& act, const ActContext& context);
 ActResult batchOf(const acts::Undo& act, const ActContext& context);

@@ -20,6 +20,10 @@ struct ActContext {
   const engine::DerivedEvent& event;
   // 64 random bits a call: new fencer ids are drawn from it.
   std::function<std::uint64_t()> random;
+  // When the act is made, as an ISO timestamp in UTC with milliseconds: card ids start with it.
+  std::string now;
+  // The signed-in account's name, or empty: a card notes who gave it.
+  std::string by;
 };
 
 struct ActBatch {
@@ -27,7 +31,18 @@ struct ActBatch {
   bool undoable = true;  // false for an undo, which is never undone itself
 };
 
-using ActResult = std::variant<ActBatch, ActRefusal>;
+// What was typed makes no change, and why, in a message the page shows where it was typed (an
+// unreadable score box, an impossible score, a refused move).
+struct ActProblem {
+  Message message;
+};
+
+// A typed score that is level: nothing is written until the page says who won on priority.
+struct ActLevel {
+  int hits = 0;
+};
+
+using ActResult = std::variant<ActBatch, ActRefusal, ActProblem, ActLevel>;
 
 ActResult actBatch(const EventAct& act, const ActContext& context);
 

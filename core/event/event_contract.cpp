@@ -143,6 +143,49 @@ std::vector<facts::FactPair> readPairs(const json& record) {
   return read;
 }
 
+std::vector<Referee> readReferees(const json& value) {
+  if (!value.is_array()) throw Malformed{"the referees are not a list"};
+  std::vector<Referee> referees;
+  for (const auto& item : value) {
+    Members members(item, "a referee");
+    Referee referee;
+    referee.id = members.text("id");
+    referee.label = members.text("label");
+    referee.club = members.optionalText("club");
+    if (members.find("here") != nullptr) referee.here = members.flag("here");
+    members.noOthers();
+    referees.push_back(std::move(referee));
+  }
+  return referees;
+}
+
+std::vector<std::string> readTexts(const json& value, const std::string& what) {
+  if (!value.is_array()) throw Malformed{what + " are not a list"};
+  std::vector<std::string> texts;
+  for (const auto& item : value) {
+    if (!item.is_string()) throw Malformed{what + " are not texts"};
+    texts.push_back(item.get<std::string>());
+  }
+  return texts;
+}
+
+std::vector<int> readSizes(const json& value) {
+  if (!value.is_array() || value.empty()) throw Malformed{"the pool sizes are not a list"};
+  std::vector<int> sizes;
+  for (const auto& item : value) {
+    if (!item.is_number_integer() || item.get<long long>() < 1 || item.get<long long>() > 1000)
+      throw Malformed{"a pool size is not a whole number"};
+    sizes.push_back(static_cast<int>(item.get<long long>()));
+  }
+  return sizes;
+}
+
+Side readSide(const std::string& text) {
+  if (text == "right") return Side::Right;
+  if (text == "left") return Side::Left;
+  throw Malformed{"the winner is neither right nor left"};
+}
+
 engine::RoundKind readKind(const std::string& text) {
   if (text == "pools") return engine::RoundKind::Pools;
   if (text == "cut") return engine::RoundKind::Cut;
@@ -226,6 +269,109 @@ const std::map<std::string, Reader, std::less<>>& readers() {
          const int at = m.whole("at");
          return acts::DePlacement{at, m.wholeOrNull("from")};
        }},
+      {"pools_draw",
+       [](Members& m) -> EventAct {
+         auto stage = m.text("stage");
+         return acts::PoolsDraw{std::move(stage), readSizes(m.need("sizes"))};
+       }},
+      {"pools_wheelchair",
+       [](Members& m) -> EventAct {
+         auto stage = m.text("stage");
+         return acts::PoolsWheelchair{std::move(stage), m.flag("wheelchair")};
+       }},
+      {"draw_throw", [](Members& m) -> EventAct { return acts::DrawThrow{m.text("stage")}; }},
+      {"draw_bring_back", [](Members& m) -> EventAct { return acts::DrawBringBack{m.text("stage")}; }},
+      {"fencers_put_back", [](Members&) -> EventAct { return acts::FencersPutBack{}; }},
+      {"late_add",
+       [](Members& m) -> EventAct {
+         auto stage = m.text("stage");
+         auto fencer = m.text("fencer");
+         return acts::LateAdd{std::move(stage), std::move(fencer), m.whole("pool")};
+       }},
+      {"late_remove",
+       [](Members& m) -> EventAct {
+         auto stage = m.text("stage");
+         return acts::LateRemove{std::move(stage), m.text("fencer")};
+       }},
+      {"fencer_move",
+       [](Members& m) -> EventAct {
+         acts::FencerMove move;
+         move.stage = m.text("stage");
+         move.fencer = m.text("fencer");
+         move.to = m.wholeOrNull("to");
+         if (!m.need("swap").is_null()) move.swap = m.text("swap");
+         move.why = m.text("why");
+         return move;
+       }},
+      {"move_back",
+       [](Members& m) -> EventAct {
+         auto stage = m.text("stage");
+         return acts::MoveBack{std::move(stage), m.text("fencer")};
+       }},
+      {"place_set",
+       [](Members& m) -> EventAct {
+         acts::PlaceSet set;
+         set.place = m.text("place");
+         set.field = m.text("field");
+         if (set.field != "piste" && set.field != "referee") throw Malformed{"the field is neither piste nor referee"};
+         set.text = m.text("text");
+         set.referees = readReferees(m.need("referees"));
+         return set;
+       }},
+      {"referees_give",
+       [](Members& m) -> EventAct {
+         auto stage = m.text("stage");
+         return acts::RefereesGive{std::move(stage), readReferees(m.need("referees"))};
+       }},
+      {"pistes_free",
+       [](Members& m) -> EventAct {
+         auto stage = m.text("stage");
+         return acts::PistesFree{std::move(stage), readTexts(m.need("pistes"), "the pistes")};
+       }},
+      {"bout_boxes",
+       [](Members& m) -> EventAct {
+         acts::BoutBoxes boxes;
+         boxes.bout = m.text("bout");
+         boxes.right = m.text("right");
+         boxes.left = m.text("left");
+         return boxes;
+       }},
+      {"bout_hits",
+       [](Members& m) -> EventAct {
+         acts::BoutHits hits;
+         hits.bout = m.text("bout");
+         hits.right = m.typed("right");
+         hits.left = m.typed("left");
+         return hits;
+       }},
+      {"bout_priority",
+       [](Members& m) -> EventAct {
+         acts::BoutPriority priority;
+         priority.bout = m.text("bout");
+         priority.hits = m.whole("hits");
+         priority.winner = readSide(m.text("winner"));
+         return priority;
+       }},
+      {"pool_out",
+       [](Members& m) -> EventAct {
+         acts::PoolOut out;
+         out.stage = m.text("stage");
+         out.fencer = m.text("fencer");
+         out.status = m.text("status");
+         if (out.status != "" && out.status != "withdrew" && out.status != "excluded")
+           throw Malformed{"the status is not withdrew, excluded or empty"};
+         return out;
+       }},
+      {"card_note",
+       [](Members& m) -> EventAct {
+         acts::CardNote card;
+         card.fencer = m.text("fencer");
+         card.colour = m.text("colour");
+         card.at = m.text("at");
+         return card;
+       }},
+      {"card_take_back", [](Members& m) -> EventAct { return acts::CardTakeBack{m.text("card")}; }},
+      {"exclude_black", [](Members& m) -> EventAct { return acts::ExcludeBlack{m.text("fencer")}; }},
       {"settle",
        [](Members& m) -> EventAct {
          auto clash = m.text("clash");
@@ -246,7 +392,11 @@ std::string_view actName(const EventAct& act) {
       "here",         "everyone_here", "nobody_here",  "fencer_add",       "fencer_add_found", "fencer_save",
       "fencer_remove", "names_hide_all", "names_show_all", "rounds_preset", "round_insert",     "round_remove",
       "round_move",   "round_hits",    "cut_keep",     "cut_percent",      "round_wheelchair", "round_alone",
-      "round_exempt", "de_stop",       "de_repechage", "de_placement",     "settle",           "undo"};
+      "round_exempt", "de_stop",       "de_repechage", "de_placement",     "pools_draw",       "pools_wheelchair",
+      "draw_throw",   "draw_bring_back", "fencers_put_back", "late_add",     "late_remove",      "fencer_move",
+      "move_back",    "place_set",     "referees_give", "pistes_free",     "bout_boxes",       "bout_hits",
+      "bout_priority", "pool_out",     "card_note",    "card_take_back",   "exclude_black",    "settle",
+      "undo"};
   return names[act.index()];
 }
 

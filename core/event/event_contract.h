@@ -34,6 +34,15 @@ struct FoundFencer {
   bool operator==(const FoundFencer&) const = default;
 };
 
+// A referee of the competition as the page's description lists them.
+struct Referee {
+  std::string id, label, club;
+  bool here = false;
+  bool operator==(const Referee&) const = default;
+};
+
+enum class Side { Right, Left };
+
 namespace acts {
 
 struct Here { std::string fencer; bool here = false; };
@@ -59,6 +68,34 @@ struct RoundExempt { int at = 0; std::string exempt; };
 struct DeStop { int at = 0; std::optional<int> to; };
 struct DeRepechage { int at = 0; std::optional<int> from; };
 struct DePlacement { int at = 0; std::optional<int> from; };
+// Pools: `stage` is the stage's id ("pools", "pools-2"), `pool` a pool's number from 1, `place` and
+// `bout` the keys as the stage's part carries them.
+struct PoolsDraw { std::string stage; std::vector<int> sizes; };
+struct PoolsWheelchair { std::string stage; bool wheelchair = false; };
+struct DrawThrow { std::string stage; };
+struct DrawBringBack { std::string stage; };
+struct FencersPutBack {};
+struct LateAdd { std::string stage; std::string fencer; int pool = 0; };
+struct LateRemove { std::string stage; std::string fencer; };
+struct FencerMove {
+  std::string stage, fencer;
+  std::optional<int> to;
+  std::optional<std::string> swap;
+  std::string why;
+};
+struct MoveBack { std::string stage; std::string fencer; };
+struct PlaceSet { std::string place; std::string field; std::string text; std::vector<Referee> referees; };
+struct RefereesGive { std::string stage; std::vector<Referee> referees; };
+struct PistesFree { std::string stage; std::vector<std::string> pistes; };
+// Scores as typed: a sheet's two boxes or a bout list's two fields, right's first.
+struct BoutBoxes { std::string bout, right, left; };
+struct BoutHits { std::string bout, right, left; };
+struct BoutPriority { std::string bout; int hits = 0; Side winner = Side::Right; };
+struct PoolOut { std::string stage, fencer, status; };  // status "", "withdrew" or "excluded"
+// Cards: `at` is the bout's label, or empty.
+struct CardNote { std::string fencer, colour, at; };
+struct CardTakeBack { std::string card; };
+struct ExcludeBlack { std::string fencer; };
 // `clash` is the key and `entry` the head's id, as the clashes part carries them.
 struct Settle { std::string clash; std::string entry; };
 // The pairs of an undo record, written back; the record's label is the page's to show.
@@ -71,7 +108,11 @@ using EventAct =
                  acts::FencerSave, acts::FencerRemove, acts::NamesHideAll, acts::NamesShowAll, acts::RoundsPreset,
                  acts::RoundInsert, acts::RoundRemove, acts::RoundMove, acts::RoundHits, acts::CutKeep,
                  acts::CutPercent, acts::RoundWheelchair, acts::RoundAlone, acts::RoundExempt, acts::DeStop,
-                 acts::DeRepechage, acts::DePlacement, acts::Settle, acts::Undo>;
+                 acts::DeRepechage, acts::DePlacement, acts::PoolsDraw, acts::PoolsWheelchair, acts::DrawThrow,
+                 acts::DrawBringBack, acts::FencersPutBack, acts::LateAdd, acts::LateRemove, acts::FencerMove,
+                 acts::MoveBack, acts::PlaceSet, acts::RefereesGive, acts::PistesFree, acts::BoutBoxes,
+                 acts::BoutHits, acts::BoutPriority, acts::PoolOut, acts::CardNote, acts::CardTakeBack,
+                 acts::ExcludeBlack, acts::Settle, acts::Undo>;
 
 // An act the host will not carry out, and why, in one plain sentence.
 struct ActRefusal {

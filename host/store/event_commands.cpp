@@ -1,5 +1,6 @@
 #include "host/store/event_commands.h"
 
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -75,16 +76,22 @@ bridge::Outcome eventActOutcome(CompetitionStore& store, std::string_view event,
   {
     const auto& facts = store.log().map();
     const auto& derived = memo.derived(store, event);
+    const auto now = hooks.clock ? hooks.clock() : std::chrono::system_clock::now();
     auto built = event::actBatch(std::get<event::EventAct>(parsed),
-                                 event::ActContext{facts, derived, hooks.random});
+                                 event::ActContext{facts, derived, hooks.random, isoTime(now),
+                                                   hooks.account ? hooks.account() : std::string()});
     // The event as it stands does not allow the act (a locked round, a fencer drawn in meanwhile):
     // nothing is written, and the page is told so beside the view as it now is, which tells it
     // apart from a batch that could not be stored.
-    if (auto* refusal = std::get_if<event::ActRefusal>(&built)) {
+    // Typed values that make no change (an unreadable score, a refused move) are answered the
+    // same way, with the message to show where they were typed, or the level score to ask about.
+    if (!std::holds_alternative<event::ActBatch>(built)) {
       auto answer = eventViewAnswer(store, event, versions, memo);
       answer["undo"] = nullptr;
       answer["status"] = hooks.status ? hooks.status() : idleStatus();
-      answer["refused"] = refusal->text;
+      if (auto* refusal = std::get_if<event::ActRefusal>(&built)) answer["refused"] = refusal->text;
+      if (auto* problem = std::get_if<event::ActProblem>(&built)) answer["problem"] = problem->message.toJson();
+      if (auto* level = std::get_if<event::ActLevel>(&built)) answer["level"] = level->hits;
       return answer;
     }
     auto& batch = std::get<event::ActBatch>(built);

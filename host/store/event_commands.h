@@ -33,6 +33,10 @@ struct EventActHooks {
   RandomSource random;
   std::function<void()> written;
   std::function<nlohmann::ordered_json()> status;
+  // When acts are made (cards are named by their time); the system's clock when not given.
+  Clock clock;
+  // The signed-in account's name, noted on cards; empty when nobody is signed in.
+  std::function<std::string()> account;
 };
 
 // What is remembered of one event of one open store from one answer to the next: the event as

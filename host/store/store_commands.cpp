@@ -218,7 +218,8 @@ struct StoreCommands {
     EventActHooks hooks{settings.random, [&] {
                           if (observer.written) observer.written(handle);
                         },
-                        [&] { return observer.status ? observer.status(handle) : idleStatus(); }};
+                        [&] { return observer.status ? observer.status(handle) : idleStatus(); },
+                        settings.clock, nullptr};
     return eventActOutcome(*store, event, args["act"], versionsOf(args), hooks, memos[handle]);
   }
 

@@ -57,7 +57,7 @@ int actCommand(Arguments arguments, Streams streams) {
   }
   store::EventMemo memo;
   auto outcome = store::eventActOutcome(std::get<store::CompetitionStore>(opened), *options->event, act, {},
-                                        store::EventActHooks{random, nullptr, nullptr}, memo);
+                                        store::EventActHooks{random, nullptr, nullptr, store::systemClock(), nullptr}, memo);
   if (auto* refusal = std::get_if<bridge::Refusal>(&outcome)) {
     streams.err << "act: " << refusal->text << '\n';
     return exitFailed;
@@ -66,6 +66,12 @@ int actCommand(Arguments arguments, Streams streams) {
   // Refused by the event's rules: nothing was stored, which a script must be able to tell.
   if (const auto refused = answer.find("refused"); refused != answer.end()) {
     streams.err << "act: " << refused->get<std::string>() << '\n';
+    return exitFailed;
+  }
+  // What was typed makes no change (a refused move, an unreadable score): told as the message the
+  // page would show, and nothing was stored.
+  if (const auto problem = answer.find("problem"); problem != answer.end()) {
+    streams.err << "act: " << problem->dump() << '\n';
     return exitFailed;
   }
   streams.out << answer.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';

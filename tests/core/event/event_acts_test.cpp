@@ -27,7 +27,7 @@ ActResult run(const SmallEvent& small, const json& act) {
   if (auto* refusal = std::get_if<ActRefusal>(&parsed)) return *refusal;
   const auto map = small.log().read();
   const auto derived = engine::deriveEvent(map, small.event);
-  return actBatch(std::get<EventAct>(parsed), ActContext{map, derived, fixedRandom()});
+  return actBatch(std::get<EventAct>(parsed), ActContext{map, derived, fixedRandom(), "2026-05-01T09:00:00.000Z", ""});
 }
 
 std::string describe(const ActResult& result) {

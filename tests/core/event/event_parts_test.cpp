@@ -44,7 +44,7 @@ void apply(SmallEvent& small, const json& act) {
   const auto map = small.log().read();
   const auto derived = engine::deriveEvent(map, small.event);
   const auto built =
-      actBatch(std::get<EventAct>(parseEventAct(act)), ActContext{map, derived, [] { return std::uint64_t{1}; }});
+      actBatch(std::get<EventAct>(parseEventAct(act)), ActContext{map, derived, [] { return std::uint64_t{1}; }, "2026-05-01T09:00:00.000Z", ""});
   ASSERT_TRUE(std::holds_alternative<ActBatch>(built)) << std::get<ActRefusal>(built).text;
   for (const auto& pair : std::get<ActBatch>(built).pairs) small.put(pair);
 }

@@ -68,12 +68,48 @@ export type EventAct =
   | { act: 'de_stop'; at: number; to: number | null }
   | { act: 'de_repechage'; at: number; from: number | null }
   | { act: 'de_placement'; at: number; from: number | null }
+  // pools: `stage` is the stage's id as its part carries it ("pools", "pools-2"); `pool` is a
+  // pool's number from 1; `fencer` an id; `place` and `bout` are opaque, as the part carries them
+  | { act: 'pools_draw'; stage: string; sizes: number[] }
+  | { act: 'pools_wheelchair'; stage: string; wheelchair: boolean }
+  | { act: 'draw_throw'; stage: string }
+  | { act: 'draw_bring_back'; stage: string }
+  | { act: 'fencers_put_back' }
+  | { act: 'late_add'; stage: string; fencer: string; pool: number }
+  | { act: 'late_remove'; stage: string; fencer: string }
+  | { act: 'fencer_move'; stage: string; fencer: string; to: number | null; swap: string | null; why: string }
+  | { act: 'move_back'; stage: string; fencer: string }
+  | { act: 'place_set'; place: string; field: 'piste' | 'referee'; text: string; referees: Referee[] }
+  // every referee of the competition in its order; only those `here` are given
+  | { act: 'referees_give'; stage: string; referees: Referee[] }
+  | { act: 'pistes_free'; stage: string; pistes: string[] }
+  // scores: a pool sheet's two boxes or a bout list's two fields as typed, right's first
+  | { act: 'bout_boxes'; bout: string; right: string; left: string }
+  | { act: 'bout_hits'; bout: string; right: string; left: string }
+  | { act: 'bout_priority'; bout: string; hits: number; winner: Side }
+  | { act: 'pool_out'; stage: string; fencer: string; status: '' | 'withdrew' | 'excluded' }
+  // cards: `at` is the bout's label as the part carries it, or empty
+  | { act: 'card_note'; fencer: string; colour: CardColour; at: string }
+  | { act: 'card_take_back'; card: string }
+  | { act: 'exclude_black'; fencer: string }
   // clashes: `clash` and `entry` are the ids the clashes part carries
   | { act: 'settle'; clash: string; entry: string }
   // writes a record back, never itself undoable
   | { act: 'undo'; record: UndoRecord };
 
 export type EventActName = EventAct['act'];
+
+export type Side = 'right' | 'left';
+
+export type CardColour = 'yellow' | 'red' | 'black' | 'p-yellow' | 'p-red' | 'p-black';
+
+// A referee of the competition as its description lists them.
+export interface Referee {
+  id: string;
+  label: string;
+  club?: string;
+  here?: boolean;
+}
 
 // What writing a batch replaced, to write back on undo; `label` names it for the undo button.
 export interface UndoRecord {
@@ -101,6 +137,20 @@ export interface ActAnswer extends ViewParts {
   status: SyncStatus;
   // The event as it stands does not allow the act: nothing was written (the host's plain text).
   refused?: string;
+  // What was typed makes no change, and why, shown where it was typed (an unreadable score box,
+  // an impossible score, a refused move): nothing was written.
+  problem?: Message;
+  // The typed score is level: nothing was written, and the page asks who won on priority.
+  level?: number;
+}
+
+// How one act went, as the page's `ask` tells its caller.
+export interface ActOutcome {
+  // carried out: stored, or nothing to change
+  done: boolean;
+  refused?: string;
+  problem?: Message;
+  level?: number;
 }
 
 // The "frame" part: what the frame shows, derived by the host.
@@ -205,4 +255,96 @@ export interface Clash {
   key: string; // opaque: sent back in a settle act
   what: Message | string;
   heads: { id: string; device: string; at: string; says: Message | string; value: unknown }[];
+}
+
+// ---- A stage's part ("stage/{id}") ----
+
+export interface SeededFencer {
+  id: string;
+  seed: number;
+  name: string;
+  club: string;
+  nation: string;
+}
+
+export interface PoolFencer extends SeededFencer {
+  out: 'withdrew' | 'excluded' | null;
+}
+
+export interface Where {
+  piste: string;
+  referee: string;
+  // the id of the competition referee the referee text names, or empty
+  official: string;
+}
+
+export interface PoolBout {
+  key: string; // opaque: sent back in score acts
+  numbers: [number, number];
+  piste: number; // 1, or 2 on a wheelchair pool's second piste
+  right: SeededFencer;
+  left: SeededFencer;
+  result: { hits: [number, number]; winner: Side } | null; // right's hits first
+  annulled: boolean;
+}
+
+export interface RankingLine {
+  id: string;
+  place: number;
+  victories: number;
+  bouts: number;
+  scored: number;
+  received: number;
+  indicator: number;
+}
+
+export interface RoundRankingLine extends RankingLine {
+  fencer: SeededFencer;
+}
+
+export interface PoolView {
+  number: number; // from 1
+  rule: string; // "fallback" when the bout order is our own
+  fencers: PoolFencer[];
+  bouts: PoolBout[]; // in fencing order
+  lines: RankingLine[];
+  place: string; // opaque: sent back in place acts
+  where: Where;
+  second: { place: string; where: Where } | null;
+  problem?: string;
+}
+
+export interface PoolRound {
+  draw: string;
+  pools: PoolView[];
+  moves: { fencer: SeededFencer; from: number; to: number }[]; // pool indexes from 0
+  clashes: { pool: number; value: string; ids: string[]; byHand: boolean; criterion?: string }[];
+  byHand: { fencer: SeededFencer; from: number; to: number; reason: string }[];
+  late: { fencer: SeededFencer; pool: number }[];
+  fenced: number;
+  bouts: number;
+  ranking: RoundRankingLine[];
+  out: { fencer: SeededFencer; status: 'withdrew' | 'excluded'; started: boolean }[];
+  exempt: string[];
+  eliminated: { fencer: SeededFencer; note: string }[];
+  cut: SeededFencer[];
+  unplaced: { fencer: SeededFencer; note: string }[];
+  stale: boolean;
+}
+
+export interface StagePart {
+  id: string; // the tab's id: "pools", "pools-2", "elimination"
+  tag: string; // "" for the first stage of its kind, else "-{ordinal}"
+  kind: 'pools' | 'de';
+  stage: number;
+  ordinal: number;
+  spec: Record<string, unknown>;
+  before: { draw: string; from: 'pools' | 'de'; complete: boolean; remaining: number } | null;
+  drawn: boolean;
+  // pools stages
+  cut?: { keep: number | null; percent: boolean } | null;
+  pools?: PoolRound | null;
+  // direct eliminations
+  tableau?: unknown;
+  summary: unknown;
 }

@@ -5,7 +5,7 @@
 
 import { invoke, listen, whenListening, type SyncStatus } from '$lib/bridge';
 import { serviceRead } from '$lib/service';
-import type { ActAnswer, EventAct, FramePart, PartVersion, UndoRecord, ViewParts } from './event_contract';
+import type { ActAnswer, ActOutcome, EventAct, FramePart, PartVersion, UndoRecord, ViewParts } from './event_contract';
 import { readDescription, type EventDescription } from './event_description';
 import { activeTab, tabOfHash } from './frame/tabs';
 
@@ -200,10 +200,15 @@ export class EventPage {
     }
   }
 
-  // Sends one organiser action; true when it was stored. What it replaced goes on the undo stack.
-  act = async (act: EventAct): Promise<boolean> => {
+  // Sends one organiser action; true when it was carried out (stored, or nothing to change).
+  act = async (act: EventAct): Promise<boolean> => (await this.ask(act)).done;
+
+  // Sends one organiser action and says how it went: carried out, refused by the event's rules,
+  // typed values that make no change (with the message to show where they were typed), a level
+  // score to ask about, or not stored at all. What it replaced goes on the undo stack.
+  ask = async (act: EventAct): Promise<ActOutcome> => {
     const handle = this.#handle;
-    if (handle === null) return false;
+    if (handle === null) return { done: false };
     const asked = ++this.#asked;
     const versions = this.#versions();
     this.#inFlight += 1;
@@ -212,16 +217,18 @@ export class EventPage {
       answer = await invoke('event_act', { handle, event: this.eventId, act, versions });
     } catch {
       if (!(await this.#movedOn(handle, versions))) this.#writeFailed = true;
-      return false;
+      return { done: false };
     } finally {
       this.#inFlight -= 1;
     }
-    if (handle !== this.#handle) return true;
+    if (handle !== this.#handle) return { done: true };
     this.#apply(answer, asked);
     this.#takeStatus(answer.status);
-    if (answer.refused !== undefined) return false;
+    if (answer.refused !== undefined) return { done: false, refused: answer.refused };
+    if (answer.problem !== undefined) return { done: false, problem: answer.problem };
+    if (answer.level !== undefined) return { done: false, level: answer.level };
     if (answer.undo !== null && act.act !== 'undo') this.#undo = [...this.#undo, answer.undo];
-    return true;
+    return { done: true };
   };
 
   // Whether the view changed since `versions`, taking the changed parts. An act refused because
