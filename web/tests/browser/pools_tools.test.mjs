@@ -65,8 +65,12 @@ const whereOf = async (number) => (await facts(`event/${event}/where/pool/draw00
 
 async function eventually(read, expected) {
   for (let tries = 0; tries < 50; tries += 1) {
-    const value = await read();
-    if (JSON.stringify(value) === JSON.stringify(expected)) return;
+    try {
+      assert.deepEqual(await read(), expected);
+      return;
+    } catch {
+      // not yet
+    }
     await page.waitForTimeout(100);
   }
   assert.deepEqual(await read(), expected);
