@@ -273,5 +273,20 @@ TEST(PoolTools, ThePoolsPartOffersLateEntriesAndPlaces) {
   EXPECT_TRUE(view.at("stages").at(1).at("tools").is_null());
 }
 
+TEST(PoolTools, OnceALaterRoundIsDrawnItIsTooLateToAdd) {
+  DrawnPools drawn;
+  drawn.put(keys::rounds(event), json::array({{{"kind", "pools"}, {"hits", 5}}, {{"kind", "pools"}, {"hits", 5}}}));
+  drawn.put(keys::pools(event, 2), {{"id", "d2"}, {"after", "d1"}, {"sizes", {3}}, {"order", ids("a", 3)}});
+  const auto map = drawn.log.read();
+  const auto view = json::parse(views::eventView(map, event).dump());
+  ASSERT_TRUE(view.at("stages").at(1).at("drawn").get<bool>());
+  const auto& tools = view.at("stages").at(0).at("tools");
+  EXPECT_FALSE(tools.at("late").get<bool>());
+  EXPECT_EQ(tools.at("notDrawnIn").at(0).at("message"), json::parse(R"({"key":"value1_is_here_eae9af","values":{
+      "value1":"Ann W1","value2":{"key":"round_2_is_f502bc"},"value3":{"key":"the_later_draws_ed8994"}}})"));
+  EXPECT_TRUE(describe(drawn.run({{"act", "late_add"}, {"stage", "pools"}, {"fencer", "w1"}, {"pool", 1}}))
+                  .starts_with(refused + "a later stage is drawn already"));
+}
+
 }  // namespace
 }  // namespace varnel::event
