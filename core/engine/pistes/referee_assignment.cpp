@@ -1,6 +1,7 @@
 #include "core/engine/pistes/referee_assignment.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "core/engine/fencers/fencer_record.h"
@@ -26,7 +27,7 @@ std::vector<PisteAssignment> assignReferees(const std::vector<StaffedPlace>& giv
   const auto earlier = [&](const AvailableReferee* a, const AvailableReferee* b) {
     const auto loadA = loads[a->id];
     const auto loadB = loads[b->id];
-    return loadA != loadB ? loadA < loadB : a < b;
+    return loadA != loadB ? loadA < loadB : std::less<>{}(a, b);
   };
   for (const auto& staffed : given) {
     if (!facts::trimmed(staffed.place.where.referee).empty()) continue;
