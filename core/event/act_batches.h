@@ -1,8 +1,8 @@
 #pragma once
 // One batch builder per act, by area: entries and check-in (acts_fencers.cpp), the format
-// (acts_format.cpp), the pools screen (acts_pools.cpp), places, referees and pistes
-// (acts_places.cpp), scores (acts_scores.cpp), cards (acts_cards.cpp), clashes and undo
-// (acts_clashes.cpp). actBatch picks the one for the act.
+// (acts_format.cpp), the pools screen (acts_pools.cpp), late entries and hand moves
+// (acts_pool_moves.cpp), places, referees and pistes (acts_places.cpp), scores
+// (acts_scores.cpp), cards (acts_cards.cpp), clashes and undo (acts_clashes.cpp). actBatch picks the one for the act.
 
 #include "core/event/event_acts.h"
 

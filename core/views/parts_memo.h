@@ -16,6 +16,7 @@
 
 #include "core/engine/stages/derived_event.h"
 #include "core/facts/fact_map.h"
+#include "core/views/stage_tools.h"
 
 namespace varnel::views {
 
@@ -42,7 +43,13 @@ class PartsMemo {
     std::string version;
   };
 
-  std::map<std::string, Remembered<engine::Stage>, std::less<>> stages_;
+  // A stage's part is made of the stage and of who is here but in no draw.
+  struct StageInput {
+    engine::Stage stage;
+    ToolsOutside outside;
+    bool operator==(const StageInput&) const = default;
+  };
+  std::map<std::string, Remembered<StageInput>, std::less<>> stages_;
   std::optional<Remembered<std::optional<engine::EventResults>>> results_;
   // The status of an event without a source, made of its stages only.
   std::optional<std::string> status_;

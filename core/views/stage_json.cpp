@@ -41,7 +41,7 @@ std::string stageTag(const engine::Stage& stage) {
 }
 
 ordered_json stageJson(const engine::Stage& stage) {
-  auto json = jsonObject<3>("id", engine::stageId(stage), "tag", stageTag(stage), "kind", stageKindName(stage.kind),
+  auto json = jsonObject<4>("id", engine::stageId(stage), "tag", stageTag(stage), "kind", stageKindName(stage.kind),
                             "stage", stage.stage, "ordinal", stage.ordinal, "spec",
                             std::move(engine::roundsToJson({stage.spec}).at(0)), "before",
                             stage.before ? beforeJson(*stage.before) : ordered_json(nullptr), "drawn", stage.isDrawn());

@@ -12,6 +12,7 @@
 #include "core/views/fencer_json.h"
 #include "core/views/placement_summary.h"
 #include "core/views/stage_json.h"
+#include "core/views/stage_tools.h"
 
 namespace varnel::views::members {
 
@@ -75,9 +76,19 @@ ordered_json preset(const engine::DerivedEvent& event) {
   return event.preset ? ordered_json(*event.preset) : ordered_json(nullptr);
 }
 
-ordered_json stage(const engine::Stage& stage) { return stageJson(stage); }
+ordered_json stage(const engine::DerivedEvent& event, const engine::Stage& one) {
+  return stage(one, toolsOutside(event, one));
+}
 
-ordered_json stages(const engine::DerivedEvent& event) { return jsonList(event.stages, stageJson); }
+ordered_json stage(const engine::Stage& one, const ToolsOutside& outside) {
+  auto json = stageJson(one);
+  addMember(json, "tools", stageToolsJson(one, outside));
+  return json;
+}
+
+ordered_json stages(const engine::DerivedEvent& event) {
+  return jsonList(event.stages, [&](const engine::Stage& one) { return stage(event, one); });
+}
 
 ordered_json exemptNow(const engine::DerivedEvent& event) { return event.exemptNow; }
 

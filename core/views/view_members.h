@@ -8,6 +8,7 @@
 
 #include "core/engine/stages/derived_event.h"
 #include "core/facts/fact_map.h"
+#include "core/views/stage_tools.h"
 
 namespace varnel::views::members {
 
@@ -22,7 +23,9 @@ nlohmann::ordered_json rankingColumns(const engine::DerivedEvent& event, const f
 nlohmann::ordered_json poolsDrawn(const engine::DerivedEvent& event);
 nlohmann::ordered_json rounds(const engine::DerivedEvent& event);  // normalised, as the fact stores them
 nlohmann::ordered_json preset(const engine::DerivedEvent& event);  // the matching preset's id, or null
-nlohmann::ordered_json stage(const engine::Stage& stage);
+// The stage's part: stageJson and its `tools` (stageToolsJson).
+nlohmann::ordered_json stage(const engine::DerivedEvent& event, const engine::Stage& stage);
+nlohmann::ordered_json stage(const engine::Stage& stage, const ToolsOutside& outside);
 nlohmann::ordered_json stages(const engine::DerivedEvent& event);
 nlohmann::ordered_json exemptNow(const engine::DerivedEvent& event);
 nlohmann::ordered_json results(const engine::DerivedEvent& event);  // or null

@@ -38,7 +38,7 @@ std::optional<nlohmann::ordered_json> viewPart(const engine::DerivedEvent& event
   if (name.starts_with(stagePrefix)) {
     const auto id = name.substr(stagePrefix.size());
     for (const auto& stage : event.stages)
-      if (engine::stageId(stage) == id) return members::stage(stage);
+      if (engine::stageId(stage) == id) return members::stage(event, stage);
   }
   return std::nullopt;
 }

@@ -132,6 +132,8 @@ TEST(ViewParts, AMemoGivesTheVersionsAFreshBuildGives) {
   check("drawn");
   held.erase("stage/pools");  // a page that lost one part gets it again
   check("asked again");
+  small.put(keys::present(small.event, "f007"), true);  // here after the draw: the pools offer a late entry
+  check("here late");
   small.fencePools();
   check("fenced");
   small.drawTableau();

@@ -332,6 +332,25 @@ export interface PoolRound {
   stale: boolean;
 }
 
+// A message whose values may themselves be messages, translated inside out.
+export interface NestedMessage {
+  key: string;
+  values?: Record<string, string | number | NestedMessage>;
+}
+
+// A drawn pools stage's tools, computed by the host: every place to give a piste and referee
+// to, who is here but in no pool and where they may be added, and the move form's choices.
+export interface PoolTools {
+  places: { place: string; pool: number; slot: 1 | 2; where: Where }[];
+  // first stage only: the "too late" alert while a later stage is drawn, else the line above the add form
+  notDrawnIn: { id: string; name: string; message: NestedMessage }[];
+  late: boolean; // fencers may be added to this round
+  latePools: { pool: number; count: number; full: boolean; label: Message }[];
+  latePool: number | null; // the first smallest pool with room
+  moveWho: { id: string; pool: number; label: Message }[];
+  moveTo: { pool: number; count: number; label: Message }[];
+}
+
 export interface StagePart {
   id: string; // the tab's id: "pools", "pools-2", "elimination"
   tag: string; // "" for the first stage of its kind, else "-{ordinal}"
@@ -344,6 +363,8 @@ export interface StagePart {
   // pools stages
   cut?: { keep: number | null; percent: boolean } | null;
   pools?: PoolRound | null;
+  // what a drawn pools stage's tools offer (null until drawn)
+  tools?: PoolTools | null;
   // direct eliminations
   tableau?: unknown;
   summary: unknown;

@@ -1,0 +1,19 @@
+#include "core/event/place_text.h"
+
+#include "core/facts/unicode_text.h"
+
+namespace varnel::event {
+
+const engine::Stage* findStage(const ActContext& context, std::string_view id) {
+  for (const auto& stage : context.event.stages)
+    if (engine::stageId(stage) == id) return &stage;
+  return nullptr;
+}
+
+std::optional<std::string> placeText(std::string_view typed) {
+  auto text = facts::trimmed(typed);
+  if (facts::utf16Length(text) > longestPlaceText) return std::nullopt;
+  return text;
+}
+
+}  // namespace varnel::event
