@@ -36,6 +36,9 @@ std::vector<VersionedPart> PartsMemo::parts(const engine::DerivedEvent& event, c
     stagesSame = known != stages_.end() && known->second.input == stage;
   }
   const bool statusKnown = stagesSame && status_ && !event.source;
+  // A stage's bout labels depend on how many stages of its kind the event has.
+  const auto scope = labelScope(event.stages);
+  const bool scopeSame = scope_ == scope;
 
   for (auto& name : viewPartNames(event)) {
     if (name == "status") {
@@ -53,11 +56,11 @@ std::vector<VersionedPart> PartsMemo::parts(const engine::DerivedEvent& event, c
       for (const auto& candidate : event.stages)
         if (engine::stageId(candidate) == id) stage = &candidate;
       const auto known = stages_.find(name);
-      if (known != stages_.end() && known->second.input == *stage) {
-        addKnown(name, known->second.version, [&] { return members::stage(*stage); });
+      if (scopeSame && known != stages_.end() && known->second.input == *stage) {
+        addKnown(name, known->second.version, [&] { return members::stage(*stage, scope); });
         stages.emplace(name, std::move(known->second));
       } else {
-        add(name, members::stage(*stage));
+        add(name, members::stage(*stage, scope));
         stages.emplace(name, Remembered<engine::Stage>{*stage, parts.back().version});
       }
       continue;
@@ -74,6 +77,7 @@ std::vector<VersionedPart> PartsMemo::parts(const engine::DerivedEvent& event, c
     add(name, *viewPart(event, facts, name));
   }
   stages_ = std::move(stages);
+  scope_ = scope;
   return parts;
 }
 

@@ -75,9 +75,12 @@ ordered_json preset(const engine::DerivedEvent& event) {
   return event.preset ? ordered_json(*event.preset) : ordered_json(nullptr);
 }
 
-ordered_json stage(const engine::Stage& stage) { return stageJson(stage); }
+ordered_json stage(const engine::Stage& stage, const LabelScope& scope) { return stageJson(stage, scope); }
 
-ordered_json stages(const engine::DerivedEvent& event) { return jsonList(event.stages, stageJson); }
+ordered_json stages(const engine::DerivedEvent& event) {
+  const auto scope = labelScope(event.stages);
+  return jsonList(event.stages, [&](const engine::Stage& stage) { return stageJson(stage, scope); });
+}
 
 ordered_json exemptNow(const engine::DerivedEvent& event) { return event.exemptNow; }
 

@@ -8,6 +8,7 @@
 
 #include "core/engine/stages/derived_event.h"
 #include "core/facts/fact_map.h"
+#include "core/views/bout_labels.h"
 
 namespace varnel::views::members {
 
@@ -22,7 +23,8 @@ nlohmann::ordered_json rankingColumns(const engine::DerivedEvent& event, const f
 nlohmann::ordered_json poolsDrawn(const engine::DerivedEvent& event);
 nlohmann::ordered_json rounds(const engine::DerivedEvent& event);  // normalised, as the fact stores them
 nlohmann::ordered_json preset(const engine::DerivedEvent& event);  // the matching preset's id, or null
-nlohmann::ordered_json stage(const engine::Stage& stage);
+// A stage, its bouts labelled among the event's stages (bout_labels.h).
+nlohmann::ordered_json stage(const engine::Stage& stage, const LabelScope& scope);
 nlohmann::ordered_json stages(const engine::DerivedEvent& event);
 nlohmann::ordered_json exemptNow(const engine::DerivedEvent& event);
 nlohmann::ordered_json results(const engine::DerivedEvent& event);  // or null
