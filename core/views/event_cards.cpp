@@ -90,11 +90,8 @@ ordered_json cardsPartJson(const engine::DerivedEvent& event, const facts::FactM
   for (const auto& card : cards)
     if (card.colour == "black" && !excluded.contains(card.fencer))
       blacks.push_back(jsonObject("card", card.card, "fencer", card.fencer, "name", card.name, "at", card.at));
-  auto present = ordered_json::array();
-  for (const auto& fencer : event.fencers)
-    if (fencer.present) present.push_back(namedJson(fencer));
-  return jsonObject("cards", jsonList(cards, eventCardJson), "blackCards", std::move(blacks), "presentFencers",
-                    std::move(present), "cardBouts", boutChoices(event));
+  return jsonObject("cards", jsonList(cards, eventCardJson), "blackCards", std::move(blacks), "cardBouts",
+                    boutChoices(event));
 }
 
 }  // namespace varnel::views

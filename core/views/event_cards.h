@@ -1,6 +1,7 @@
 #pragma once
 // The cards noted in an event, and what the cards tab offers beside them: black cards still
-// waiting for an exclusion, the present fencers, and the bouts a card may be noted against.
+// waiting for an exclusion, and the bouts a card may be noted against. (The tab's form takes the
+// present fencers from the fencers part, so that checking in does not change this one.)
 
 #include <span>
 #include <string>
@@ -36,7 +37,6 @@ nlohmann::ordered_json eventCardJson(const EventCard& card);
 //   `cards`           every card (eventCardJson), in the order given
 //   `blackCards`      the black cards whose fencer is not excluded yet: `card`, `fencer`, `name`,
 //                     `at`
-//   `presentFencers`  the present fencers, `id` and `name`, in name order
 //   `cardBouts`       the bouts a card may be noted against, in stage order: pool bouts that are
 //                     not annulled, tableau bouts with both fencers and no bye; each with `stage`
 //                     (the stage's id), `label` (bout_labels.h) and `fencers` (right or top

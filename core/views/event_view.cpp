@@ -28,7 +28,7 @@ nlohmann::ordered_json eventView(const engine::DerivedEvent& event, const facts:
                     members::rankings(event, facts), "poolsDrawn", members::poolsDrawn(event));
   for (auto& [member, value] : frame.items()) addMember(view, member, std::move(value));
   auto cards = cardsPartJson(event, facts);
-  for (const auto* member : {"blackCards", "presentFencers", "cardBouts"})
+  for (const auto* member : {"blackCards", "cardBouts"})
     addMember(view, member, std::move(cards[member]));
   for (auto& [member, value] : format.items())
     if (member != "rounds" && member != "preset") addMember(view, member, std::move(value));

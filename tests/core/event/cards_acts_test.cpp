@@ -195,8 +195,6 @@ TEST(BoutLabels, CardBoutsLeaveOutAnnulledPoolBoutsAndByesAndNameTableauRounds) 
   EXPECT_EQ(bouts.at(17).at("label").at(0), json({{"label", "Semi-finals"}}));
   EXPECT_EQ(bouts.at(19).at("label"), json::array({{{"label", "Final"}}}));  // the final has no number
   for (const auto& bout : bouts) EXPECT_NE(bout.at("fencers").at(0).at("id"), bout.at("fencers").at(1).at("id"));
-  // Only present fencers can be given a card from the form.
-  EXPECT_EQ(part.at("presentFencers").size(), 6u);
 
 }
 

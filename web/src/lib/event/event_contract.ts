@@ -382,6 +382,5 @@ export interface CardsPart {
   cards: EventCard[]; // in the order given
   // black cards whose fencer is not excluded yet
   blackCards: { card: string; fencer: string; name: string; at: string }[];
-  presentFencers: NamedFencer[];
   cardBouts: CardBout[];
 }
