@@ -1,5 +1,7 @@
 #pragma once
-// The cards noted in an event, as the cards tab lists them.
+// The cards noted in an event, and what the cards tab offers beside them: black cards still
+// waiting for an exclusion, and the bouts a card may be noted against. (The tab's form takes the
+// present fencers from the fencers part, so that checking in does not change this one.)
 
 #include <span>
 #include <string>
@@ -9,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/engine/fencers/fencer_record.h"
+#include "core/engine/stages/derived_event.h"
 #include "core/facts/fact_map.h"
 
 namespace varnel::views {
@@ -29,5 +32,15 @@ std::vector<EventCard> eventCards(const facts::FactMap& facts, std::string_view 
                                   std::span<const engine::EventFencer> fencers);
 
 nlohmann::ordered_json eventCardJson(const EventCard& card);
+
+// The cards part:
+//   `cards`           every card (eventCardJson), in the order given
+//   `blackCards`      the black cards whose fencer is not excluded yet: `card`, `fencer`, `name`,
+//                     `at`
+//   `cardBouts`       the bouts a card may be noted against, in stage order: pool bouts that are
+//                     not annulled, tableau bouts with both fencers and no bye; each with `stage`
+//                     (the stage's id), `label` (bout_labels.h) and `fencers` (right or top
+//                     first, `id` and `name`)
+nlohmann::ordered_json cardsPartJson(const engine::DerivedEvent& event, const facts::FactMap& facts);
 
 }  // namespace varnel::views

@@ -1,5 +1,6 @@
 #include "core/views/event_view.h"
 
+#include "core/views/event_cards.h"
 #include "core/views/format_editor.h"
 #include "core/views/frame_part.h"
 #include "core/views/json_building.h"
@@ -26,6 +27,9 @@ nlohmann::ordered_json eventView(const engine::DerivedEvent& event, const facts:
                     members::placement(event), "rankingColumns", members::rankingColumns(event, facts), "rankings",
                     members::rankings(event, facts), "poolsDrawn", members::poolsDrawn(event));
   for (auto& [member, value] : frame.items()) addMember(view, member, std::move(value));
+  auto cards = cardsPartJson(event, facts);
+  for (const auto* member : {"blackCards", "cardBouts"})
+    addMember(view, member, std::move(cards[member]));
   for (auto& [member, value] : format.items())
     if (member != "rounds" && member != "preset") addMember(view, member, std::move(value));
   return view;

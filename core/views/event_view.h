@@ -14,7 +14,8 @@ namespace varnel::views {
 
 // `event`, `fencers` (each with `present` and the `seed` shown), `rounds` (normalised),
 // `preset` (the matching preset's id, or null), `stages`, `exemptNow`, `results` (or null),
-// `source` (or null), `cards`, `clashes`, `placement`.
+// `source` (or null), `cards` with the cards tab's `blackCards` and `cardBouts`, `clashes`,
+// `placement`.
 nlohmann::ordered_json eventView(const facts::FactMap& facts, std::string_view event);
 // The same from the event already derived from `facts`.
 nlohmann::ordered_json eventView(const engine::DerivedEvent& event, const facts::FactMap& facts);

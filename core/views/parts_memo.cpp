@@ -36,6 +36,9 @@ std::vector<VersionedPart> PartsMemo::parts(const engine::DerivedEvent& event, c
     stagesSame = known != stages_.end() && known->second.input.stage == stage;
   }
   const bool statusKnown = stagesSame && status_ && !event.source;
+  // A stage's bout labels depend on how many stages of its kind the event has.
+  const auto scope = labelScope(event.stages);
+  const bool scopeSame = scope_ == scope;
 
   for (auto& name : viewPartNames(event)) {
     if (name == "status") {
@@ -54,11 +57,11 @@ std::vector<VersionedPart> PartsMemo::parts(const engine::DerivedEvent& event, c
         if (engine::stageId(candidate) == id) stage = &candidate;
       StageInput input{*stage, toolsOutside(event, *stage)};
       const auto known = stages_.find(name);
-      if (known != stages_.end() && known->second.input == input) {
-        addKnown(name, known->second.version, [&] { return members::stage(input.stage, input.outside); });
+      if (scopeSame && known != stages_.end() && known->second.input == input) {
+        addKnown(name, known->second.version, [&] { return members::stage(input.stage, input.outside, scope); });
         stages.emplace(name, std::move(known->second));
       } else {
-        add(name, members::stage(input.stage, input.outside));
+        add(name, members::stage(input.stage, input.outside, scope));
         stages.emplace(name, Remembered<StageInput>{std::move(input), parts.back().version});
       }
       continue;
@@ -75,6 +78,7 @@ std::vector<VersionedPart> PartsMemo::parts(const engine::DerivedEvent& event, c
     add(name, *viewPart(event, facts, name));
   }
   stages_ = std::move(stages);
+  scope_ = scope;
   return parts;
 }
 

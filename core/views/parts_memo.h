@@ -17,6 +17,7 @@
 #include "core/engine/stages/derived_event.h"
 #include "core/facts/fact_map.h"
 #include "core/views/stage_tools.h"
+#include "core/views/bout_labels.h"
 
 namespace varnel::views {
 
@@ -53,6 +54,8 @@ class PartsMemo {
   std::optional<Remembered<std::optional<engine::EventResults>>> results_;
   // The status of an event without a source, made of its stages only.
   std::optional<std::string> status_;
+  // The label scope the remembered stages were built in.
+  std::optional<LabelScope> scope_;
 };
 
 }  // namespace varnel::views

@@ -22,7 +22,7 @@ ordered_json clashJson(const engine::PoolClash& clash) {
 
 }  // namespace
 
-ordered_json poolBoutJson(const engine::PoolBout& bout) {
+ordered_json poolBoutJson(const engine::PoolBout& bout, ordered_json label) {
   ordered_json result = nullptr;
   if (bout.result)
     result = jsonObject("hits", bout.result->hits, "winner", engine::sideName(bout.result->winner));
@@ -32,12 +32,16 @@ ordered_json poolBoutJson(const engine::PoolBout& bout) {
   numbers.push_back(bout.numbers.second);
   return jsonObject("key", bout.key, "numbers", std::move(numbers), "piste", bout.piste, "right",
                     seededFencerJson(bout.right), "left", seededFencerJson(bout.left), "result", std::move(result),
-                    "annulled", bout.annulled);
+                    "annulled", bout.annulled, "label", std::move(label));
 }
 
-ordered_json poolViewJson(const engine::PoolView& pool, int number) {
+ordered_json poolViewJson(const engine::PoolView& pool, int number, const LabelScope& scope, int ordinal) {
+  auto bouts = ordered_json::array();
+  bouts.get_ref<ordered_json::array_t&>().reserve(pool.bouts.size());
+  for (std::size_t i = 0; i < pool.bouts.size(); ++i)
+    bouts.push_back(poolBoutJson(pool.bouts[i], poolBoutLabel(scope, ordinal, number, static_cast<int>(i) + 1)));
   auto json = jsonObject<1>("number", number, "rule", engine::boutOrderRuleName(pool.rule), "fencers",
-                            jsonList(pool.fencers, poolFencerJson), "bouts", jsonList(pool.bouts, poolBoutJson),
+                            jsonList(pool.fencers, poolFencerJson), "bouts", std::move(bouts),
                             "lines", jsonList(pool.lines, rankingLineJson), "place", pool.place.place, "where",
                             whereJson(pool.place.where), "second",
                             pool.second ? placeJson(*pool.second) : ordered_json(nullptr));
@@ -45,10 +49,10 @@ ordered_json poolViewJson(const engine::PoolView& pool, int number) {
   return json;
 }
 
-ordered_json poolRoundJson(const engine::PoolRound& round) {
+ordered_json poolRoundJson(const engine::PoolRound& round, const LabelScope& scope, int ordinal) {
   auto pools = ordered_json::array();
   pools.get_ref<ordered_json::array_t&>().reserve(round.pools.size());
-  for (std::size_t i = 0; i < round.pools.size(); ++i) pools.push_back(poolViewJson(round.pools[i], static_cast<int>(i) + 1));
+  for (std::size_t i = 0; i < round.pools.size(); ++i) pools.push_back(poolViewJson(round.pools[i], static_cast<int>(i) + 1, scope, ordinal));
   return jsonObject(
       "draw", round.draw, "pools", std::move(pools), "moves",
       jsonList(round.moves,

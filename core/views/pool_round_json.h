@@ -5,18 +5,20 @@
 #include <nlohmann/json.hpp>
 
 #include "core/engine/pools/pool_round.h"
+#include "core/views/bout_labels.h"
 
 namespace varnel::views {
 
 // `number` (from 1), `rule`, `fencers` (with `out`), `bouts`, `lines`, `place`, `where`,
 // `second` (place and where of a second piste, or null), and `problem` when the pool has no
 // bout order.
-nlohmann::ordered_json poolViewJson(const engine::PoolView& pool, int number);
+nlohmann::ordered_json poolViewJson(const engine::PoolView& pool, int number, const LabelScope& scope, int ordinal);
 
 // `key`, `numbers`, `piste`, `right`, `left`, `result` (`hits` right's first, `winner`; or null),
-// `annulled`.
-nlohmann::ordered_json poolBoutJson(const engine::PoolBout& bout);
+// `annulled`, `label` (the bout label, bout_labels.h).
+nlohmann::ordered_json poolBoutJson(const engine::PoolBout& bout, nlohmann::ordered_json label);
 
-nlohmann::ordered_json poolRoundJson(const engine::PoolRound& round);
+// `ordinal` is the pools stage's ordinal, which labels its bouts when the event has several.
+nlohmann::ordered_json poolRoundJson(const engine::PoolRound& round, const LabelScope& scope, int ordinal);
 
 }  // namespace varnel::views

@@ -40,16 +40,16 @@ std::string stageTag(const engine::Stage& stage) {
   return stage.ordinal == 1 ? std::string() : "-" + std::to_string(stage.ordinal);
 }
 
-ordered_json stageJson(const engine::Stage& stage) {
+ordered_json stageJson(const engine::Stage& stage, const LabelScope& scope) {
   auto json = jsonObject<4>("id", engine::stageId(stage), "tag", stageTag(stage), "kind", stageKindName(stage.kind),
                             "stage", stage.stage, "ordinal", stage.ordinal, "spec",
                             std::move(engine::roundsToJson({stage.spec}).at(0)), "before",
                             stage.before ? beforeJson(*stage.before) : ordered_json(nullptr), "drawn", stage.isDrawn());
   if (stage.kind == engine::StageKind::Pools) {
     addMember(json, "cut", stage.cut ? cutJson(*stage.cut) : ordered_json(nullptr));
-    addMember(json, "pools", stage.drawn ? poolRoundJson(*stage.drawn) : ordered_json(nullptr));
+    addMember(json, "pools", stage.drawn ? poolRoundJson(*stage.drawn, scope, stage.ordinal) : ordered_json(nullptr));
   } else {
-    addMember(json, "tableau", stage.table ? tableauJson(*stage.table) : ordered_json(nullptr));
+    addMember(json, "tableau", stage.table ? tableauJson(*stage.table, scope, stage.ordinal) : ordered_json(nullptr));
   }
   const auto summary = engine::stageSummary(stage);
   addMember(json, "summary", summary ? summaryJson(*summary) : ordered_json(nullptr));

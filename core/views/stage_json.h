@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/engine/stages/event_stages.h"
+#include "core/views/bout_labels.h"
 
 namespace varnel::views {
 
@@ -18,7 +19,8 @@ std::string stageTag(const engine::Stage& stage);
 // `id`, `tag`, `kind`, `stage`, `ordinal`, `spec` (the round as the `rounds` fact stores it),
 // `before` (what the stage before handed on, briefly, or null), `drawn` (whether the stage is
 // drawn); for pools `cut` and `pools` (the drawn round, or null), for a tableau `tableau` (or
-// null); and `summary`, what the stage hands on (null until drawn).
-nlohmann::ordered_json stageJson(const engine::Stage& stage);
+// null); and `summary`, what the stage hands on (null until drawn). Its bouts are labelled within
+// `scope`.
+nlohmann::ordered_json stageJson(const engine::Stage& stage, const LabelScope& scope);
 
 }  // namespace varnel::views

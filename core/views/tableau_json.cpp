@@ -21,35 +21,50 @@ ordered_json optionalCount(const std::optional<int>& value) {
 
 // A table's own members, with room for the `Room` more a repechage round or a placement
 // bracket adds.
+// How the bouts of one tableau are labelled.
+struct Labels {
+  const LabelScope& scope;
+  int ordinal;
+  ordered_json operator()(const engine::TableauBout& bout, int tableSize) const {
+    return tableauBoutLabel(scope, ordinal, bout, tableSize);
+  }
+};
+
 template <std::size_t Room = 0>
-ordered_json tableJson(std::string id, const engine::TableauTable& table) {
+ordered_json tableJson(std::string id, const engine::TableauTable& table, const Labels& labels) {
   return jsonObject<Room>("id", std::move(id), "size", table.size, "name", table.name, "bouts",
-                          jsonList(table.bouts, tableauBoutJson));
+                          jsonList(table.bouts, [&](const engine::TableauBout& bout) {
+                            return tableauBoutJson(bout, labels(bout, table.size));
+                          }));
 }
 
-ordered_json mainTablesJson(const std::vector<engine::TableauTable>& tables, const std::string& prefix) {
-  return jsonList(tables, [&](const engine::TableauTable& table) { return tableJson(prefix + std::to_string(table.size), table); });
+ordered_json mainTablesJson(const std::vector<engine::TableauTable>& tables, const std::string& prefix,
+                            const Labels& labels) {
+  return jsonList(tables, [&](const engine::TableauTable& table) {
+    return tableJson(prefix + std::to_string(table.size), table, labels);
+  });
 }
 
 }  // namespace
 
-ordered_json tableauBoutJson(const engine::TableauBout& bout) {
+ordered_json tableauBoutJson(const engine::TableauBout& bout, ordered_json label) {
   return jsonObject("key", bout.key, "name", bout.name, "number", bout.number, "top", nullOr(bout.top, seededFencerJson),
                     "bottom", nullOr(bout.bottom, seededFencerJson), "bye", bout.bye, "hits",
                     nullOr(bout.hits, [](const std::array<int, 2>& hits) { return ordered_json(hits); }), "winner",
                     nullOr(bout.winner, engine::boutSideName), "out", nullOr(bout.out, engine::outStatusName), "place",
-                    bout.place, "where", whereJson(bout.where));
+                    bout.place, "where", whereJson(bout.where), "label", std::move(label));
 }
 
-ordered_json tableauJson(const engine::Tableau& tableau) {
-  auto repechage = jsonList(tableau.repechage, [](const engine::TableauRepechageRound& round) {
-    auto json = tableJson<2>(round.id, round);
+ordered_json tableauJson(const engine::Tableau& tableau, const LabelScope& scope, int ordinal) {
+  const Labels labels{scope, ordinal};
+  auto repechage = jsonList(tableau.repechage, [&](const engine::TableauRepechageRound& round) {
+    auto json = tableJson<2>(round.id, round, labels);
     addMember(json, "round", round.round);
     addMember(json, "waiting", round.waiting);
     return json;
   });
-  auto placements = jsonList(tableau.placements, [](const engine::TableauPlacement& bracket) {
-    auto json = tableJson<2>(bracket.id, bracket);
+  auto placements = jsonList(tableau.placements, [&](const engine::TableauPlacement& bracket) {
+    auto json = tableJson<2>(bracket.id, bracket, labels);
     addMember(json, "from", bracket.from);
     addMember(json, "to", bracket.to);
     return json;
@@ -59,9 +74,9 @@ ordered_json tableauJson(const engine::Tableau& tableau) {
       "id", tableau.id, "to", tableau.to, "repechageFrom", optionalCount(tableau.repechageFrom), "placement",
       optionalCount(tableau.placement), "seeds", jsonList(tableau.seeds, seededFencerJson), "advancing",
       jsonList(tableau.advancing, seededFencerJson), "exempt", tableau.exempt, "tables",
-      mainTablesJson(tableau.tables, "main-"), "repechage", std::move(repechage), "final",
-      mainTablesJson(tableau.final, "final-"), "finalWaiting", tableau.finalWaiting, "placements",
-      std::move(placements), "third", nullOr(tableau.third, tableauBoutJson), "swaps",
+      mainTablesJson(tableau.tables, "main-", labels), "repechage", std::move(repechage), "final",
+      mainTablesJson(tableau.final, "final-", labels), "finalWaiting", tableau.finalWaiting, "placements",
+      std::move(placements), "third", nullOr(tableau.third, [&](const engine::TableauBout& bout) { return tableauBoutJson(bout, labels(bout, 2)); }), "swaps",
       jsonList(tableau.swaps,
                [](const engine::TableauSwap& swap) {
                  return jsonObject("round", swap.round, "moved", seededFencerJson(swap.moved), "swappedWith",

@@ -77,17 +77,18 @@ ordered_json preset(const engine::DerivedEvent& event) {
 }
 
 ordered_json stage(const engine::DerivedEvent& event, const engine::Stage& one) {
-  return stage(one, toolsOutside(event, one));
+  return stage(one, toolsOutside(event, one), labelScope(event.stages));
 }
 
-ordered_json stage(const engine::Stage& one, const ToolsOutside& outside) {
-  auto json = stageJson(one);
+ordered_json stage(const engine::Stage& one, const ToolsOutside& outside, const LabelScope& scope) {
+  auto json = stageJson(one, scope);
   addMember(json, "tools", stageToolsJson(one, outside));
   return json;
 }
 
 ordered_json stages(const engine::DerivedEvent& event) {
-  return jsonList(event.stages, [&](const engine::Stage& one) { return stage(event, one); });
+  const auto scope = labelScope(event.stages);
+  return jsonList(event.stages, [&](const engine::Stage& one) { return stage(one, toolsOutside(event, one), scope); });
 }
 
 ordered_json exemptNow(const engine::DerivedEvent& event) { return event.exemptNow; }

@@ -9,6 +9,7 @@
 #include "core/engine/stages/derived_event.h"
 #include "core/facts/fact_map.h"
 #include "core/views/stage_tools.h"
+#include "core/views/bout_labels.h"
 
 namespace varnel::views::members {
 
@@ -23,9 +24,10 @@ nlohmann::ordered_json rankingColumns(const engine::DerivedEvent& event, const f
 nlohmann::ordered_json poolsDrawn(const engine::DerivedEvent& event);
 nlohmann::ordered_json rounds(const engine::DerivedEvent& event);  // normalised, as the fact stores them
 nlohmann::ordered_json preset(const engine::DerivedEvent& event);  // the matching preset's id, or null
-// The stage's part: stageJson and its `tools` (stageToolsJson).
+// The stage's part: stageJson, its bouts labelled among the event's stages (bout_labels.h), and
+// its `tools` (stageToolsJson).
 nlohmann::ordered_json stage(const engine::DerivedEvent& event, const engine::Stage& stage);
-nlohmann::ordered_json stage(const engine::Stage& stage, const ToolsOutside& outside);
+nlohmann::ordered_json stage(const engine::Stage& stage, const ToolsOutside& outside, const LabelScope& scope);
 nlohmann::ordered_json stages(const engine::DerivedEvent& event);
 nlohmann::ordered_json exemptNow(const engine::DerivedEvent& event);
 nlohmann::ordered_json results(const engine::DerivedEvent& event);  // or null

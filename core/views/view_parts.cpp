@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/views/event_cards.h"
 #include "core/views/format_editor.h"
 #include "core/views/frame_part.h"
 #include "core/views/json_building.h"
@@ -33,7 +34,7 @@ std::optional<nlohmann::ordered_json> viewPart(const engine::DerivedEvent& event
                       "poolsDrawn", members::poolsDrawn(event));
   if (name == "format") return formatPartJson(event);
   if (name == "results") return jsonObject("results", members::results(event));
-  if (name == "cards") return jsonObject("cards", members::cards(event, facts));
+  if (name == "cards") return cardsPartJson(event, facts);
   if (name == "clashes") return jsonObject("clashes", members::clashes(event, facts));
   if (name.starts_with(stagePrefix)) {
     const auto id = name.substr(stagePrefix.size());

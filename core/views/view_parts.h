@@ -8,7 +8,7 @@
 //   "format"       `rounds`, `preset`, and the format editor's members (format_editor.h)
 //   "stage/{id}"   one element of `stages`, by the stage's tab id ("stage/pools", "stage/elimination-2")
 //   "results"      `results`
-//   "cards"        `cards`
+//   "cards"        `cards`, `blackCards`, `cardBouts` (event_cards.h)
 //   "clashes"      `clashes`
 //   "status"       `event`, `source`, `placement`: how far the event has gone as a whole
 // A part's version is a hash of its text, so a page holding a version learns whether the part

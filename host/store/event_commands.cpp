@@ -77,9 +77,11 @@ bridge::Outcome eventActOutcome(CompetitionStore& store, std::string_view event,
     const auto& facts = store.log().map();
     const auto& derived = memo.derived(store, event);
     const auto now = hooks.clock ? hooks.clock() : std::chrono::system_clock::now();
-    auto built = event::actBatch(std::get<event::EventAct>(parsed),
-                                 event::ActContext{facts, derived, hooks.random, isoTime(now),
-                                                   hooks.account ? hooks.account() : std::string()});
+    const auto& eventAct = std::get<event::EventAct>(parsed);
+    // Only a card notes who gave it; no other act reads the device's records for the name.
+    const bool named = hooks.account && std::holds_alternative<event::acts::CardNote>(eventAct);
+    auto built = event::actBatch(eventAct, event::ActContext{facts, derived, hooks.random, isoTime(now),
+                                                             named ? hooks.account() : std::string()});
     // The event as it stands does not allow the act (a locked round, a fencer drawn in meanwhile):
     // nothing is written, and the page is told so beside the view as it now is, which tells it
     // apart from a batch that could not be stored.

@@ -15,6 +15,7 @@
 #include "host/store/competition_store.h"
 #include "host/store/event_commands.h"
 #include "host/store/local_records.h"
+#include "host/store/signed_in_name.h"
 #include "host/store/store_registry.h"
 
 namespace varnel::store {
@@ -219,7 +220,7 @@ struct StoreCommands {
                           if (observer.written) observer.written(handle);
                         },
                         [&] { return observer.status ? observer.status(handle) : idleStatus(); },
-                        settings.clock, nullptr};
+                        settings.clock, [dataDir = settings.dataDir] { return signedInName(dataDir); }};
     return eventActOutcome(*store, event, args["act"], versionsOf(args), hooks, memos[handle]);
   }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/facts/read_fact.h"
 #include "core/views/event_view.h"
 #include "core/views/parts_memo.h"
 #include "tests/core/views/small_event.h"
@@ -130,6 +131,16 @@ TEST(ViewParts, AMemoGivesTheVersionsAFreshBuildGives) {
   check("again, nothing changed");
   small.drawPools();
   check("drawn");
+  // A second pools round renames the first one's bouts ("Round 1, pool 1, bout 1") though the
+  // drawn stage itself is unchanged.
+  const auto rounds = keys::rounds(small.event);
+  const auto formatBefore = *facts::readFact(small.log().read(), rounds);
+  small.put(rounds, nlohmann::json::array({{{"kind", "pools"}, {"hits", 5}},
+                                 {{"kind", "pools"}, {"hits", 5}},
+                                 {{"kind", "de"}, {"hits", 15}, {"third", false}}}));
+  check("a second pools round");
+  small.put(rounds, formatBefore);
+  check("back to one");
   held.erase("stage/pools");  // a page that lost one part gets it again
   check("asked again");
   small.put(keys::present(small.event, "f007"), true);  // here after the draw: the pools offer a late entry

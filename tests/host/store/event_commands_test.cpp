@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/store/local_records.h"
 #include "host/store/store_commands.h"
 #include "tests/host/store/store_test_support.h"
 
@@ -112,6 +113,19 @@ TEST_F(EventCommandsTest, AnActIsStoredAndAnsweredWithOnlyThePartsItChanged) {
   const auto undone = act({{"act", "undo"}, {"record", ticked.at("undo")}}, versionsOf(ticked));
   EXPECT_TRUE(undone.at("undo").is_null());
   EXPECT_EQ(answer("store_facts", {{"handle", handle}, {"prefix", key("present/f3")}}), json::object());
+}
+
+// A card notes the name of the account signed in on the device when it is given, or nobody.
+TEST_F(EventCommandsTest, ACardNotesWhoIsSignedIn) {
+  enterFencers();
+  const auto noteCard = [&] {
+    const auto noted = act({{"act", "card_note"}, {"fencer", "f1"}, {"colour", "yellow"}, {"at", ""}}, json::object());
+    return noted.at("parts").at("cards").at("value").at("cards").back().at("by").get<std::string>();
+  };
+  EXPECT_EQ(noteCard(), "");
+  auto records = std::get<LocalRecords>(LocalRecords::open(directory.path()));
+  ASSERT_FALSE(failed(records.write(localKeys::account, R"({"id":"a1","name":"Claire Martin","email":"c@example.org"})")));
+  EXPECT_EQ(noteCard(), "Claire Martin");
 }
 
 TEST_F(EventCommandsTest, ARefusedOrEmptyActWritesNothing) {

@@ -8,8 +8,12 @@ import type { SyncStatus } from '$lib/bridge/commands';
 // A text the page translates: a catalogue key and its values.
 export interface Message {
   key: string;
-  values?: Record<string, string | number>;
+  values?: Record<string, Phrase>;
 }
+
+// A text the page puts together in its language: plain text or a number as they are, a message,
+// a fixed English name (a round's, a table's) translated as a label, or a list of these joined.
+export type Phrase = string | number | Message | { label: string } | Phrase[];
 
 // ---- Acts: one per organiser action, sent as `event_act {handle, event, act}` ----
 
@@ -286,6 +290,8 @@ export interface PoolBout {
   left: SeededFencer;
   result: { hits: [number, number]; winner: Side } | null; // right's hits first
   annulled: boolean;
+  // the bout label: what a card noted against this bout holds as its `at`, once said
+  label: Message;
 }
 
 export interface RankingLine {
@@ -368,4 +374,34 @@ export interface StagePart {
   // direct eliminations
   tableau?: unknown;
   summary: unknown;
+}
+
+// ---- The cards part ----
+
+export interface NamedFencer {
+  id: string;
+  name: string;
+}
+
+export interface EventCard {
+  card: string; // the card id, sent back to take it back
+  fencer: string;
+  name: string; // empty for a fencer since removed
+  colour: CardColour;
+  at: string; // the bout label, or empty
+  by: string;
+}
+
+// A bout a card may be noted against: pool bouts not annulled, tableau bouts with both fencers.
+export interface CardBout {
+  stage: string;
+  label: Phrase;
+  fencers: [NamedFencer, NamedFencer]; // right (or top) first
+}
+
+export interface CardsPart {
+  cards: EventCard[]; // in the order given
+  // black cards whose fencer is not excluded yet
+  blackCards: { card: string; fencer: string; name: string; at: string }[];
+  cardBouts: CardBout[];
 }

@@ -1,8 +1,19 @@
-// The texts the host sends: a catalogue message to translate, or the engine's fixed English.
+// The texts the host sends: a catalogue message to translate, the engine's fixed English, or a
+// phrase put together from these (a bout label).
 
 import type { Translator } from '$lib/i18n';
-import type { Message } from './event_contract';
+import type { Message, Phrase } from './event_contract';
 
-export function say(tr: Translator, message: Message | string): string {
-  return typeof message === 'string' ? message : tr.t(message.key, message.values);
+export function say(tr: Translator, message: Phrase): string {
+  if (typeof message === 'string') return message;
+  if (typeof message === 'number') return String(message);
+  if (Array.isArray(message)) return message.map((part) => say(tr, part)).join('');
+  if ('label' in message) return tr.label(message.label);
+  return tr.t(message.key, message.values && sayValues(tr, message.values));
+}
+
+function sayValues(tr: Translator, values: NonNullable<Message['values']>): Record<string, string | number> {
+  const said: Record<string, string | number> = {};
+  for (const [name, value] of Object.entries(values)) said[name] = typeof value === 'number' ? value : say(tr, value);
+  return said;
 }
