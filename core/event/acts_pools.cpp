@@ -9,9 +9,5 @@ ActResult batchOf(const acts::PoolsWheelchair&, const ActContext&) { return refu
 ActResult batchOf(const acts::DrawThrow&, const ActContext&) { return refuse("this is not built yet"); }
 ActResult batchOf(const acts::DrawBringBack&, const ActContext&) { return refuse("this is not built yet"); }
 ActResult batchOf(const acts::FencersPutBack&, const ActContext&) { return refuse("this is not built yet"); }
-ActResult batchOf(const acts::LateAdd&, const ActContext&) { return refuse("this is not built yet"); }
-ActResult batchOf(const acts::LateRemove&, const ActContext&) { return refuse("this is not built yet"); }
-ActResult batchOf(const acts::FencerMove&, const ActContext&) { return refuse("this is not built yet"); }
-ActResult batchOf(const acts::MoveBack&, const ActContext&) { return refuse("this is not built yet"); }
 
 }  // namespace varnel::event
