@@ -1,6 +1,7 @@
 #include "core/views/parts_memo.h"
 
 #include "core/views/view_members.h"
+#include "core/views/stage_json.h"
 #include "core/views/view_parts.h"
 
 namespace varnel::views {
@@ -14,7 +15,7 @@ constexpr std::string_view stagePrefix = "stage/";
 std::vector<VersionedPart> PartsMemo::parts(const engine::DerivedEvent& event, const facts::FactMap& facts,
                                             const Held& held) {
   std::vector<VersionedPart> parts;
-  std::map<std::string, Remembered<engine::Stage>, std::less<>> stages;
+  std::map<std::string, Remembered<StageInputs>, std::less<>> stages;
   // Built, versioned, and kept for the answer only when the page lacks it.
   const auto add = [&](std::string name, nlohmann::ordered_json value) -> const std::string& {
     auto version = partVersion(value);
@@ -33,7 +34,7 @@ std::vector<VersionedPart> PartsMemo::parts(const engine::DerivedEvent& event, c
   for (const auto& stage : event.stages) {
     if (!stagesSame) break;
     const auto known = stages_.find(std::string(stagePrefix) + engine::stageId(stage));
-    stagesSame = known != stages_.end() && known->second.input == stage;
+    stagesSame = known != stages_.end() && known->second.input.stage == stage;
   }
   const bool statusKnown = stagesSame && status_ && !event.source;
 
@@ -52,13 +53,14 @@ std::vector<VersionedPart> PartsMemo::parts(const engine::DerivedEvent& event, c
       const engine::Stage* stage = nullptr;
       for (const auto& candidate : event.stages)
         if (engine::stageId(candidate) == id) stage = &candidate;
+      auto screen = members::stageScreen(event, facts, *stage);
       const auto known = stages_.find(name);
-      if (known != stages_.end() && known->second.input == *stage) {
-        addKnown(name, known->second.version, [&] { return members::stage(*stage); });
+      if (known != stages_.end() && known->second.input.stage == *stage && known->second.input.screen == screen) {
+        addKnown(name, known->second.version, [&] { return stageJson(*stage, screen); });
         stages.emplace(name, std::move(known->second));
       } else {
-        add(name, members::stage(*stage));
-        stages.emplace(name, Remembered<engine::Stage>{*stage, parts.back().version});
+        add(name, stageJson(*stage, screen));
+        stages.emplace(name, Remembered<StageInputs>{{*stage, std::move(screen)}, parts.back().version});
       }
       continue;
     }

@@ -42,7 +42,13 @@ class PartsMemo {
     std::string version;
   };
 
-  std::map<std::string, Remembered<engine::Stage>, std::less<>> stages_;
+  // A stage's part is made of the stage and its section's texts, which read the whole event.
+  struct StageInputs {
+    engine::Stage stage;
+    nlohmann::ordered_json screen;
+  };
+
+  std::map<std::string, Remembered<StageInputs>, std::less<>> stages_;
   std::optional<Remembered<std::optional<engine::EventResults>>> results_;
   // The status of an event without a source, made of its stages only.
   std::optional<std::string> status_;

@@ -18,7 +18,8 @@ std::string stageTag(const engine::Stage& stage);
 // `id`, `tag`, `kind`, `stage`, `ordinal`, `spec` (the round as the `rounds` fact stores it),
 // `before` (what the stage before handed on, briefly, or null), `drawn` (whether the stage is
 // drawn); for pools `cut` and `pools` (the drawn round, or null), for a tableau `tableau` (or
-// null); and `summary`, what the stage hands on (null until drawn).
-nlohmann::ordered_json stageJson(const engine::Stage& stage);
+// null); and `summary`, what the stage hands on (null until drawn). A `screen` given (the pools
+// section's texts) is added last.
+nlohmann::ordered_json stageJson(const engine::Stage& stage, nlohmann::ordered_json screen = nullptr);
 
 }  // namespace varnel::views

@@ -11,6 +11,7 @@
 #include "core/views/event_cards.h"
 #include "core/views/fencer_json.h"
 #include "core/views/placement_summary.h"
+#include "core/views/pools_screen.h"
 #include "core/views/stage_json.h"
 
 namespace varnel::views::members {
@@ -75,9 +76,14 @@ ordered_json preset(const engine::DerivedEvent& event) {
   return event.preset ? ordered_json(*event.preset) : ordered_json(nullptr);
 }
 
-ordered_json stage(const engine::Stage& stage) { return stageJson(stage); }
+ordered_json stageScreen(const engine::DerivedEvent& event, const facts::FactMap& facts, const engine::Stage& stage) {
+  if (stage.kind != engine::StageKind::Pools) return nullptr;
+  return poolsScreenJson(event, facts, stage);
+}
 
-ordered_json stages(const engine::DerivedEvent& event) { return jsonList(event.stages, stageJson); }
+ordered_json stages(const engine::DerivedEvent& event, const facts::FactMap& facts) {
+  return jsonList(event.stages, [&](const engine::Stage& stage) { return stageJson(stage, stageScreen(event, facts, stage)); });
+}
 
 ordered_json exemptNow(const engine::DerivedEvent& event) { return event.exemptNow; }
 

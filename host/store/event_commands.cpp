@@ -79,7 +79,7 @@ bridge::Outcome eventActOutcome(CompetitionStore& store, std::string_view event,
     const auto now = hooks.clock ? hooks.clock() : std::chrono::system_clock::now();
     auto built = event::actBatch(std::get<event::EventAct>(parsed),
                                  event::ActContext{facts, derived, hooks.random, isoTime(now),
-                                                   hooks.account ? hooks.account() : std::string()});
+                                                   hooks.account ? hooks.account() : std::string(), &store.log()});
     // The event as it stands does not allow the act (a locked round, a fencer drawn in meanwhile):
     // nothing is written, and the page is told so beside the view as it now is, which tells it
     // apart from a batch that could not be stored.

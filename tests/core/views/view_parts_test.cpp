@@ -128,6 +128,9 @@ TEST(ViewParts, AMemoGivesTheVersionsAFreshBuildGives) {
   };
   check("entered");
   check("again, nothing changed");
+  // The stages are the same, but the pools section's draw form counts one more fencer.
+  small.put(keys::present(small.event, "f007"), true);
+  check("one more here");
   small.drawPools();
   check("drawn");
   held.erase("stage/pools");  // a page that lost one part gets it again
