@@ -244,6 +244,40 @@ TEST(PoolsDraw, drawsALaterRoundOnceTheRoundBeforeIsFenced) {
   EXPECT_EQ(small.screen("pools-2").at("state"), "drawn");
 }
 
+TEST(PoolsDraw, setsTheExemptAsideInRoundOneAndSeedsThemFirstInRoundTwo) {
+  Event small(8, json::array({{{"kind", "pools"}, {"hits", 5}},
+                              {{"kind", "cut"}, {"keep", nullptr}},
+                              {{"kind", "pools"}, {"hits", 5}, {"exempt", 2}},
+                              {{"kind", "de"}, {"hits", 15}, {"third", false}}}));
+  small.put(keys::fencer(small.event, "f07"), {{"given", "Bea"}, {"family", "Second"}, {"rank", 2}});
+  small.put(keys::fencer(small.event, "f08"), {{"given", "Cy"}, {"family", "First"}, {"rank", 1}});
+  std::string names;
+  for (const auto* id : {"f08", "f07"})
+    for (const auto& fencer : small.derived().fencers)
+      if (fencer.id == id) names += (names.empty() ? "" : ", ") + fencer.name;
+
+  const auto form = small.screen("pools").at("draw");
+  EXPECT_EQ(form.at("count"), 6);
+  EXPECT_EQ(form.at("exempt"), json({{"key", "exempt_from_value1_ed3513"},
+                                     {"values", {{"value1", {{"key", "the_first_round_d1e08d"}}}, {"value2", names}}}}));
+  EXPECT_EQ(form.at("legend").at("values").at("value2"), json({{"key", "fence_the_pools_961391"}}));
+
+  const auto first = small.apply({{"act", "pools_draw"}, {"stage", "pools"}, {"sizes", {6}}}).at(0);
+  EXPECT_EQ(first.at("exempt"), json({"f08", "f07"}));
+  EXPECT_EQ(small.screen("pools").at("exempt"),
+            json({{"key", "exempt_from_the_e3fafb"}, {"values", {{"value1", names}}}}));
+
+  small.fence(1);
+  EXPECT_EQ(small.screen("pools-2").at("draw").at("legend"),
+            json({{"key", "value1_fencers_value2_d90d06"},
+                  {"values",
+                   {{"value1", 8}, {"value2", {{"key", "fence_this_round_32e375"}, {"values", {{"value1", 6}, {"value2", 2}}}}}}}}));
+  const auto second = small.apply({{"act", "pools_draw"}, {"stage", "pools-2"}, {"sizes", {4, 4}}}).at(0);
+  EXPECT_EQ(second.at("order").at(0), "f08");
+  EXPECT_EQ(second.at("order").at(1), "f07");
+  EXPECT_EQ(second.at("exempt"), json::array());  // this round takes them in
+}
+
 TEST(PoolsScreen, saysWhyARoundWaits) {
   struct Case {
     const char* what;

@@ -22,9 +22,13 @@ before(async () => {
   await addFencers(setup, handle, ids.event, 24);
   await act(setup, handle, ids.event, { act: 'everyone_here' });
   page = await browser.open(`${eventPath(ids)}#pools`);
+  await storeOpen();
+});
+
+async function storeOpen() {
   await statusLine(page).waitFor({ state: 'attached' });
   await page.waitForFunction(() => !document.querySelector('main p.status')?.textContent.includes('…'));
-});
+}
 
 after(async () => {
   await browser?.close();
@@ -64,6 +68,7 @@ describe('twenty-four fencers here, one round of pools', () => {
     assert.equal(await section().getByRole('heading', { level: 2 }).innerText(), en.pools_d46fbd);
     assert.equal(await legend().getByRole('radio').count(), 7); // 2 to 8 pools
     assert.ok(await option(4, '6').isChecked());
+    await snapshot(page, 'pools-draw-form', section());
 
     await option(4, '6').focus();
     await page.keyboard.press('ArrowDown');
@@ -94,6 +99,9 @@ describe('twenty-four fencers here, one round of pools', () => {
   test('with a score it asks first, and "Keep it" keeps the draw', async () => {
     const draw = await storedDraw();
     await scoreOneBout();
+    // Scored on another handle, as another laptop would: the page reads the event again.
+    await page.reload();
+    await storeOpen();
     await throwButton().click();
     const question = section().getByRole('alert').filter({ hasText: plural('this_removes_the_9bcc36_plural', 1, { value1: 1 }) });
     await question.waitFor();

@@ -12,7 +12,7 @@ export interface Message {
   values?: Record<string, MessageValue>;
 }
 
-export type MessageValue = string | number | Message | { list: MessageValue[]; join: MessageValue } | { nation: string };
+export type MessageValue = string | number | Message | { list: readonly MessageValue[]; join: MessageValue } | { nation: string };
 
 // ---- Acts: one per organiser action, sent as `event_act {handle, event, act}` ----
 
