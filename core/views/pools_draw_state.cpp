@@ -24,6 +24,17 @@ engine::StageEntrants poolsEntrants(const engine::DerivedEvent& event, const eng
   return engine::stageEntrants(stage, present, event.exemptNow, random, sourceOrder);
 }
 
+engine::StageEntrants shownEntrants(const engine::DerivedEvent& event, const engine::Stage& stage) {
+  if (stage.stage > 1) return poolsEntrants(event, stage, [] { return 0.0; });
+  engine::StageEntrants entrants;
+  const std::unordered_set<std::string_view> exempt(event.exemptNow.begin(), event.exemptNow.end());
+  for (const auto& fencer : event.fencers)
+    if (fencer.present && !exempt.contains(fencer.id)) entrants.order.push_back(fencer.id);
+  entrants.throughCount = static_cast<int>(entrants.order.size());
+  entrants.exempt = event.exemptNow;
+  return entrants;
+}
+
 PoolsState poolsState(const engine::Stage& stage, int drawnCount) {
   if (stage.drawn) return PoolsState::Drawn;
   if (stage.stage > 1 && !stage.before) return PoolsState::WaitingForStage;

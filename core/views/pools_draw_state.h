@@ -30,6 +30,10 @@ const engine::Stage* poolsStageById(const engine::DerivedEvent& event, std::stri
 engine::StageEntrants poolsEntrants(const engine::DerivedEvent& event, const engine::Stage& stage,
                                     const engine::RandomSource& random);
 
+// The same as the section shows it before the draw, where only who and how many matter: the first
+// stage's fencers are left unseeded, which saves sorting the whole entry on every answer.
+engine::StageEntrants shownEntrants(const engine::DerivedEvent& event, const engine::Stage& stage);
+
 PoolsState poolsState(const engine::Stage& stage, int drawnCount);
 
 // The ids of the first draw's fencers whose records have been removed since; empty when the first

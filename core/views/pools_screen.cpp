@@ -182,7 +182,7 @@ ordered_json poolsScreenJson(const engine::DerivedEvent& event, const facts::Fac
   const bool first = stage.stage == 1;
   auto heading = poolsStages(event) > 1 ? messageJson("round_value1_e7071d", {{"value1", stage.ordinal}})
                                         : messageJson("pools_d46fbd");
-  const auto entrants = stage.drawn ? engine::StageEntrants{} : poolsEntrants(event, stage, [] { return 0.0; });
+  const auto entrants = stage.drawn ? engine::StageEntrants{} : shownEntrants(event, stage);
   const auto state = poolsState(stage, static_cast<int>(entrants.order.size()));
 
   ordered_json exemptNotice = nullptr;

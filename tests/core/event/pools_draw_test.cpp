@@ -112,7 +112,7 @@ std::string refusal(const ActResult& result) {
   return refused ? refused->text : "(not refused)";
 }
 
-TEST(PoolsDraw, writesTheDrawWithItsPoolsAndSeeds) {
+TEST(PoolsDraw, WritesTheDrawWithItsPoolsAndSeeds) {
   Event small(14);
   const auto written = small.apply({{"act", "pools_draw"}, {"stage", "pools"}, {"sizes", {5, 5, 4}}});
   ASSERT_EQ(written.size(), 1u);
@@ -134,7 +134,7 @@ TEST(PoolsDraw, writesTheDrawWithItsPoolsAndSeeds) {
   EXPECT_EQ(stage.drawn->pools.at(2).fencers.size(), 4u);
 }
 
-TEST(PoolsDraw, drawsTiesByLot) {
+TEST(PoolsDraw, DrawsTiesByLot) {
   Event small(14);
   const json act{{"act", "pools_draw"}, {"stage", "pools"}, {"sizes", {7, 7}}};
   const auto one = std::get<ActBatch>(small.act(act, 1)).pairs.at(0).value.at("order");
@@ -142,7 +142,7 @@ TEST(PoolsDraw, drawsTiesByLot) {
   EXPECT_NE(one, other);  // nobody is ranked: the lot alone orders them
 }
 
-TEST(PoolsDraw, refusesWhatTheEventDoesNotAllow) {
+TEST(PoolsDraw, RefusesWhatTheEventDoesNotAllow) {
   struct Case {
     const char* what;
     int fencers;
@@ -171,7 +171,7 @@ TEST(PoolsDraw, refusesWhatTheEventDoesNotAllow) {
   }
 }
 
-TEST(PoolsDraw, aDrawnRoundIsNotDrawnAgainAndItsWheelchairSettingIsLocked) {
+TEST(PoolsDraw, ADrawnRoundIsNotDrawnAgainAndItsWheelchairSettingIsLocked) {
   Event small(6);
   EXPECT_EQ(small.apply({{"act", "pools_wheelchair"}, {"stage", "pools"}, {"wheelchair", true}}).at(0).at(0).at("wheelchair"),
             true);
@@ -183,7 +183,7 @@ TEST(PoolsDraw, aDrawnRoundIsNotDrawnAgainAndItsWheelchairSettingIsLocked) {
             std::string::npos);
 }
 
-TEST(PoolsDraw, throwsAwayAndBringsBackTheSameDraw) {
+TEST(PoolsDraw, ThrowsAwayAndBringsBackTheSameDraw) {
   Event small(7);
   const auto draw = small.apply({{"act", "pools_draw"}, {"stage", "pools"}, {"sizes", {4, 3}}}).at(0);
   const auto key = keys::pools(small.event);
@@ -200,7 +200,7 @@ TEST(PoolsDraw, throwsAwayAndBringsBackTheSameDraw) {
   EXPECT_FALSE(small.screen("pools").at("bringBack"));
 }
 
-TEST(PoolsDraw, putsBackFencersRemovedFromTheFirstDraw) {
+TEST(PoolsDraw, PutsBackFencersRemovedFromTheFirstDraw) {
   Event small(6);
   small.apply({{"act", "pools_draw"}, {"stage", "pools"}, {"sizes", {6}}});
   const auto record = small.current(keys::fencer(small.event, "f02"));
@@ -221,7 +221,7 @@ TEST(PoolsDraw, putsBackFencersRemovedFromTheFirstDraw) {
   EXPECT_TRUE(small.screen("pools").at("missing").is_null());
 }
 
-TEST(PoolsDraw, drawsALaterRoundOnceTheRoundBeforeIsFenced) {
+TEST(PoolsDraw, DrawsALaterRoundOnceTheRoundBeforeIsFenced) {
   Event small(8, twoPoolRounds);
   const auto first = small.apply({{"act", "pools_draw"}, {"stage", "pools"}, {"sizes", {4, 4}}}).at(0);
 
@@ -244,7 +244,7 @@ TEST(PoolsDraw, drawsALaterRoundOnceTheRoundBeforeIsFenced) {
   EXPECT_EQ(small.screen("pools-2").at("state"), "drawn");
 }
 
-TEST(PoolsDraw, setsTheExemptAsideInRoundOneAndSeedsThemFirstInRoundTwo) {
+TEST(PoolsDraw, SetsTheExemptAsideInRoundOneAndSeedsThemFirstInRoundTwo) {
   Event small(8, json::array({{{"kind", "pools"}, {"hits", 5}},
                               {{"kind", "cut"}, {"keep", nullptr}},
                               {{"kind", "pools"}, {"hits", 5}, {"exempt", 2}},
@@ -278,7 +278,7 @@ TEST(PoolsDraw, setsTheExemptAsideInRoundOneAndSeedsThemFirstInRoundTwo) {
   EXPECT_EQ(second.at("exempt"), json::array());  // this round takes them in
 }
 
-TEST(PoolsScreen, saysWhyARoundWaits) {
+TEST(PoolsScreen, SaysWhyARoundWaits) {
   struct Case {
     const char* what;
     int fencers;
@@ -301,7 +301,7 @@ TEST(PoolsScreen, saysWhyARoundWaits) {
   }
 }
 
-TEST(PoolsScreen, offersThePoolSizesWithTheDefaultPreselected) {
+TEST(PoolsScreen, OffersThePoolSizesWithTheDefaultPreselected) {
   struct Case {
     int fencers;
     std::vector<std::string> labels;  // "pools:sizes"
@@ -332,7 +332,7 @@ TEST(PoolsScreen, offersThePoolSizesWithTheDefaultPreselected) {
   }
 }
 
-TEST(PoolsScreen, headsTheSectionAndShowsTheSeedingLine) {
+TEST(PoolsScreen, HeadsTheSectionAndShowsTheSeedingLine) {
   Event small(5);
   auto screen = small.screen("pools");
   EXPECT_EQ(screen.at("heading"), json({{"key", "pools_d46fbd"}}));
