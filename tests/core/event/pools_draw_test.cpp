@@ -244,6 +244,21 @@ TEST(PoolsDraw, DrawsALaterRoundOnceTheRoundBeforeIsFenced) {
   EXPECT_EQ(small.screen("pools-2").at("state"), "drawn");
 }
 
+TEST(PoolsScreen, TellsWhenRoundOnesScoresChangedAfterRoundTwoWasDrawn) {
+  Event small(6, twoPoolRounds);
+  small.apply({{"act", "pools_draw"}, {"stage", "pools"}, {"sizes", {6}}});
+  small.fence(1);
+  small.apply({{"act", "pools_draw"}, {"stage", "pools-2"}, {"sizes", {6}}});
+  EXPECT_TRUE(small.screen("pools-2").at("stale").is_null());
+
+  // f01 now loses to f06: the ranking that seeded round 2 is no longer the one it would seed.
+  const auto draw = small.derived().stages.at(0).drawn->draw;
+  const auto corrected = engine::writePoolBout(small.event, draw, "f01", "f06", {1, 5}, engine::Side::Left);
+  small.put(corrected.key, corrected.value);
+  EXPECT_EQ(small.screen("pools-2").at("stale"),
+            json({{"key", "round_value1s_scores_edad4e"}, {"values", {{"value1", 1}}}}));
+}
+
 TEST(PoolsDraw, SetsTheExemptAsideInRoundOneAndSeedsThemFirstInRoundTwo) {
   Event small(8, json::array({{{"kind", "pools"}, {"hits", 5}},
                               {{"kind", "cut"}, {"keep", nullptr}},
