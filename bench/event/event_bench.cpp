@@ -4,7 +4,8 @@
 //   - one `here` act: read, its batch built, stored durably, the changed parts serialised (the
 //     page sends the versions it holds, so only those parts are built into the answer); beside
 //     one durable commit of two rows in the same file, the floor of any write;
-//   - the whole view as event_view answers a page that holds nothing, with its size in bytes.
+//   - the whole view as event_view answers a page that holds nothing, with its size in bytes;
+//   - a pools section's texts before the draw of 300 present fencers, beside deriving that event.
 // The act is a late fencer checking in and out: entered but in no draw, so each act changes
 // the fencers part and nothing else.
 
@@ -18,6 +19,7 @@
 #include "host/store/competition_store.h"
 #include "host/store/entry_database.h"
 #include "host/store/event_commands.h"
+#include "core/views/pools_screen.h"
 #include "core/views/view_parts.h"
 #include "tests/support/scratch_folder.h"
 
@@ -141,6 +143,39 @@ void BM_BuildAndHashEveryPart19700(benchmark::State& state) {
     for (const auto& part : views::viewParts(derived, map)) benchmark::DoNotOptimize(views::partVersion(part.value));
 }
 BENCHMARK(BM_BuildAndHashEveryPart19700)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+}  // namespace
+}  // namespace varnel::store
+
+namespace varnel::store {
+namespace {
+
+// A pools section's texts are built with every answer that holds the stage; before the draw they
+// seed the 300 present fencers to count them. Beside deriving that same event, the floor of any
+// answer.
+const facts::FactLog& enteredLog() {
+  static const auto competition = [] {
+    engine::testing::Competition entered(12);
+    engine::testing::EventRun run(entered, bench::benchEvent());
+    run.enter(1, bench::benchFencers, 120, 40);
+    run.format("fie_cut");
+    return entered;
+  }();
+  return competition.log();
+}
+
+void BM_PoolsScreenBeforeTheDraw300(benchmark::State& state) {
+  const auto map = enteredLog().read();
+  const auto derived = engine::deriveEvent(map, bench::benchEvent());
+  for (auto _ : state) benchmark::DoNotOptimize(views::poolsScreenJson(derived, map, derived.stages.front()));
+}
+BENCHMARK(BM_PoolsScreenBeforeTheDraw300)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+void BM_DeriveEventBeforeTheDraw300(benchmark::State& state) {
+  const auto map = enteredLog().read();
+  for (auto _ : state) benchmark::DoNotOptimize(engine::deriveEvent(map, bench::benchEvent()));
+}
+BENCHMARK(BM_DeriveEventBeforeTheDraw300)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 }  // namespace
 }  // namespace varnel::store

@@ -11,6 +11,7 @@
 
 #include "core/engine/stages/derived_event.h"
 #include "core/event/event_contract.h"
+#include "core/facts/fact_log.h"
 #include "core/facts/fact_map.h"
 
 namespace varnel::event {
@@ -24,6 +25,9 @@ struct ActContext {
   std::string now;
   // The signed-in account's name, or empty: a card notes who gave it.
   std::string by;
+  // The log behind `facts`, for what a removal replaced (bringing back a thrown-away draw, putting
+  // back removed fencers). Without it nothing can be brought back.
+  const facts::FactLog* log = nullptr;
 };
 
 struct ActBatch {

@@ -1,6 +1,7 @@
 #include "core/views/parts_memo.h"
 
 #include "core/views/view_members.h"
+#include "core/views/stage_json.h"
 #include "core/views/view_parts.h"
 
 namespace varnel::views {
@@ -55,13 +56,14 @@ std::vector<VersionedPart> PartsMemo::parts(const engine::DerivedEvent& event, c
       const engine::Stage* stage = nullptr;
       for (const auto& candidate : event.stages)
         if (engine::stageId(candidate) == id) stage = &candidate;
-      StageInput input{*stage, toolsOutside(event, *stage)};
+      StageInput input{*stage, toolsOutside(event, *stage), members::stageScreen(event, facts, *stage)};
       const auto known = stages_.find(name);
       if (scopeSame && known != stages_.end() && known->second.input == input) {
-        addKnown(name, known->second.version, [&] { return members::stage(input.stage, input.outside, scope); });
+        addKnown(name, known->second.version,
+                 [&] { return members::stage(input.stage, input.outside, scope, input.screen); });
         stages.emplace(name, std::move(known->second));
       } else {
-        add(name, members::stage(input.stage, input.outside, scope));
+        add(name, members::stage(input.stage, input.outside, scope, input.screen));
         stages.emplace(name, Remembered<StageInput>{std::move(input), parts.back().version});
       }
       continue;

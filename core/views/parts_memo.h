@@ -44,10 +44,12 @@ class PartsMemo {
     std::string version;
   };
 
-  // A stage's part is made of the stage and of who is here but in no draw.
+  // A stage's part is made of the stage, who is here but in no draw, and its section's texts,
+  // which read the whole event.
   struct StageInput {
     engine::Stage stage;
     ToolsOutside outside;
+    nlohmann::ordered_json screen;
     bool operator==(const StageInput&) const = default;
   };
   std::map<std::string, Remembered<StageInput>, std::less<>> stages_;

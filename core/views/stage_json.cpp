@@ -40,8 +40,8 @@ std::string stageTag(const engine::Stage& stage) {
   return stage.ordinal == 1 ? std::string() : "-" + std::to_string(stage.ordinal);
 }
 
-ordered_json stageJson(const engine::Stage& stage, const LabelScope& scope) {
-  auto json = jsonObject<4>("id", engine::stageId(stage), "tag", stageTag(stage), "kind", stageKindName(stage.kind),
+ordered_json stageJson(const engine::Stage& stage, const LabelScope& scope, ordered_json screen) {
+  auto json = jsonObject<5>("id", engine::stageId(stage), "tag", stageTag(stage), "kind", stageKindName(stage.kind),
                             "stage", stage.stage, "ordinal", stage.ordinal, "spec",
                             std::move(engine::roundsToJson({stage.spec}).at(0)), "before",
                             stage.before ? beforeJson(*stage.before) : ordered_json(nullptr), "drawn", stage.isDrawn());
@@ -53,6 +53,7 @@ ordered_json stageJson(const engine::Stage& stage, const LabelScope& scope) {
   }
   const auto summary = engine::stageSummary(stage);
   addMember(json, "summary", summary ? summaryJson(*summary) : ordered_json(nullptr));
+  if (!screen.is_null()) addMember(json, "screen", std::move(screen));
   return json;
 }
 

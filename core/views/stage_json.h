@@ -20,7 +20,8 @@ std::string stageTag(const engine::Stage& stage);
 // `before` (what the stage before handed on, briefly, or null), `drawn` (whether the stage is
 // drawn); for pools `cut` and `pools` (the drawn round, or null), for a tableau `tableau` (or
 // null); and `summary`, what the stage hands on (null until drawn). Its bouts are labelled within
-// `scope`.
-nlohmann::ordered_json stageJson(const engine::Stage& stage, const LabelScope& scope);
+// `scope`. A `screen` given (the pools section's texts) is added last.
+nlohmann::ordered_json stageJson(const engine::Stage& stage, const LabelScope& scope,
+                                 nlohmann::ordered_json screen = nullptr);
 
 }  // namespace varnel::views

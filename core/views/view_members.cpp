@@ -11,6 +11,7 @@
 #include "core/views/event_cards.h"
 #include "core/views/fencer_json.h"
 #include "core/views/placement_summary.h"
+#include "core/views/pools_screen.h"
 #include "core/views/stage_json.h"
 #include "core/views/stage_tools.h"
 
@@ -76,19 +77,27 @@ ordered_json preset(const engine::DerivedEvent& event) {
   return event.preset ? ordered_json(*event.preset) : ordered_json(nullptr);
 }
 
-ordered_json stage(const engine::DerivedEvent& event, const engine::Stage& one) {
-  return stage(one, toolsOutside(event, one), labelScope(event.stages));
+ordered_json stageScreen(const engine::DerivedEvent& event, const facts::FactMap& facts, const engine::Stage& stage) {
+  if (stage.kind != engine::StageKind::Pools) return nullptr;
+  return poolsScreenJson(event, facts, stage);
 }
 
-ordered_json stage(const engine::Stage& one, const ToolsOutside& outside, const LabelScope& scope) {
-  auto json = stageJson(one, scope);
+ordered_json stage(const engine::DerivedEvent& event, const facts::FactMap& facts, const engine::Stage& one) {
+  return stage(one, toolsOutside(event, one), labelScope(event.stages), stageScreen(event, facts, one));
+}
+
+ordered_json stage(const engine::Stage& one, const ToolsOutside& outside, const LabelScope& scope,
+                   ordered_json screen) {
+  auto json = stageJson(one, scope, std::move(screen));
   addMember(json, "tools", stageToolsJson(one, outside));
   return json;
 }
 
-ordered_json stages(const engine::DerivedEvent& event) {
+ordered_json stages(const engine::DerivedEvent& event, const facts::FactMap& facts) {
   const auto scope = labelScope(event.stages);
-  return jsonList(event.stages, [&](const engine::Stage& one) { return stage(one, toolsOutside(event, one), scope); });
+  return jsonList(event.stages, [&](const engine::Stage& one) {
+    return stage(one, toolsOutside(event, one), scope, stageScreen(event, facts, one));
+  });
 }
 
 ordered_json exemptNow(const engine::DerivedEvent& event) { return event.exemptNow; }

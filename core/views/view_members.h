@@ -24,11 +24,17 @@ nlohmann::ordered_json rankingColumns(const engine::DerivedEvent& event, const f
 nlohmann::ordered_json poolsDrawn(const engine::DerivedEvent& event);
 nlohmann::ordered_json rounds(const engine::DerivedEvent& event);  // normalised, as the fact stores them
 nlohmann::ordered_json preset(const engine::DerivedEvent& event);  // the matching preset's id, or null
-// The stage's part: stageJson, its bouts labelled among the event's stages (bout_labels.h), and
-// its `tools` (stageToolsJson).
-nlohmann::ordered_json stage(const engine::DerivedEvent& event, const engine::Stage& stage);
-nlohmann::ordered_json stage(const engine::Stage& stage, const ToolsOutside& outside, const LabelScope& scope);
-nlohmann::ordered_json stages(const engine::DerivedEvent& event);
+// What a stage's section says beyond the stage itself (a pools stage's `screen`), or null. Small
+// and quick to build, so a stage's part is rebuilt only when it or this changes.
+nlohmann::ordered_json stageScreen(const engine::DerivedEvent& event, const facts::FactMap& facts,
+                                   const engine::Stage& stage);
+// The stage's part: stageJson with its bouts labelled among the event's stages (bout_labels.h)
+// and its screen, then its `tools` (stageToolsJson).
+nlohmann::ordered_json stage(const engine::DerivedEvent& event, const facts::FactMap& facts,
+                             const engine::Stage& stage);
+nlohmann::ordered_json stage(const engine::Stage& stage, const ToolsOutside& outside, const LabelScope& scope,
+                             nlohmann::ordered_json screen);
+nlohmann::ordered_json stages(const engine::DerivedEvent& event, const facts::FactMap& facts);
 nlohmann::ordered_json exemptNow(const engine::DerivedEvent& event);
 nlohmann::ordered_json results(const engine::DerivedEvent& event);  // or null
 nlohmann::ordered_json source(const engine::DerivedEvent& event);   // or null

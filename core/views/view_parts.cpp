@@ -6,6 +6,7 @@
 #include "core/views/format_editor.h"
 #include "core/views/frame_part.h"
 #include "core/views/json_building.h"
+#include "core/views/stage_json.h"
 #include "core/views/view_members.h"
 
 namespace varnel::views {
@@ -39,7 +40,7 @@ std::optional<nlohmann::ordered_json> viewPart(const engine::DerivedEvent& event
   if (name.starts_with(stagePrefix)) {
     const auto id = name.substr(stagePrefix.size());
     for (const auto& stage : event.stages)
-      if (engine::stageId(stage) == id) return members::stage(event, stage);
+      if (engine::stageId(stage) == id) return members::stage(event, facts, stage);
   }
   return std::nullopt;
 }

@@ -81,7 +81,7 @@ bridge::Outcome eventActOutcome(CompetitionStore& store, std::string_view event,
     // Only a card notes who gave it; no other act reads the device's records for the name.
     const bool named = hooks.account && std::holds_alternative<event::acts::CardNote>(eventAct);
     auto built = event::actBatch(eventAct, event::ActContext{facts, derived, hooks.random, isoTime(now),
-                                                             named ? hooks.account() : std::string()});
+                                                             named ? hooks.account() : std::string(), &store.log()});
     // The event as it stands does not allow the act (a locked round, a fencer drawn in meanwhile):
     // nothing is written, and the page is told so beside the view as it now is, which tells it
     // apart from a batch that could not be stored.

@@ -129,6 +129,9 @@ TEST(ViewParts, AMemoGivesTheVersionsAFreshBuildGives) {
   };
   check("entered");
   check("again, nothing changed");
+  // The stages are the same, but the pools section's draw form counts one more fencer.
+  small.put(keys::present(small.event, "f007"), true);
+  check("one more here");
   small.drawPools();
   check("drawn");
   // A second pools round renames the first one's bouts ("Round 1, pool 1, bout 1") though the

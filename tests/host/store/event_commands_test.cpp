@@ -94,8 +94,9 @@ TEST_F(EventCommandsTest, AnActIsStoredAndAnsweredWithOnlyThePartsItChanged) {
   EXPECT_EQ(answer("event_view", {{"handle", handle}, {"event", event}, {"versions", versions}}).at("parts"), json::object());
 
   const auto ticked = act({{"act", "here"}, {"fencer", "f3"}, {"here", true}}, versions);
-  // The list, and the frame's next step (three here now); nothing else.
-  EXPECT_EQ(partNames(ticked), (std::set<std::string>{"fencers", "frame"}));
+  // The list, the frame's next step and the pools section's draw form (three here now); nothing
+  // else.
+  EXPECT_EQ(partNames(ticked), (std::set<std::string>{"fencers", "frame", "stage/pools"}));
   EXPECT_EQ(ticked.at("order"), whole.at("order"));
   EXPECT_EQ(ticked.at("undo").dump(),
             R"({"pairs":[{"key":")" + key("present/f3") + R"(","value":null}],"label":{"key":"undo_check_in","values":{"count":1}}})");

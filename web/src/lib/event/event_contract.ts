@@ -5,15 +5,26 @@
 
 import type { SyncStatus } from '$lib/bridge/commands';
 
-// A text the page translates: a catalogue key and its values.
+// A text the page translates: a catalogue key and its values. A value may itself be a message, a
+// list of values joined by a text or message, or a nation's code (shown as its name).
 export interface Message {
   key: string;
   values?: Record<string, Phrase>;
 }
 
 // A text the page puts together in its language: plain text or a number as they are, a message,
-// a fixed English name (a round's, a table's) translated as a label, or a list of these joined.
-export type Phrase = string | number | Message | { label: string } | Phrase[];
+// a fixed English name (a round's, a table's) translated as a label, a nation's code shown as its
+// name, a list of phrases joined by a phrase, or a sequence of these.
+export type Phrase =
+  | string
+  | number
+  | Message
+  | { label: string }
+  | { nation: string }
+  | { list: readonly Phrase[]; join: Phrase }
+  | Phrase[];
+
+export type MessageValue = Phrase;
 
 // ---- Acts: one per organiser action, sent as `event_act {handle, event, act}` ----
 
@@ -374,6 +385,35 @@ export interface StagePart {
   // direct eliminations
   tableau?: unknown;
   summary: unknown;
+  // pools stages: what the section says, worked out by the host
+  screen?: PoolsScreen;
+}
+
+// A pools stage's section before and at the draw, and the drawn round's notices.
+export interface PoolsScreen {
+  heading: Message;
+  state: 'waiting' | 'drawable' | 'drawn';
+  seeding: Message | null; // the first stage until it is drawn
+  exempt: Message | null; // the drawn first stage's exempt fencers
+  missing: { count: number; alert: Message; putBack: Message; canPutBack: boolean } | null;
+  bringBack: boolean; // a thrown-away draw can come back
+  waiting: Message | null; // why the round cannot be drawn yet
+  draw: PoolsDrawForm | null;
+  stale: Message | null;
+  moved: { summary: Message; text: Message } | null;
+  clashes: Message[];
+  throwQuestion: Message | null; // asked before throwing away a draw with scores
+}
+
+export interface PoolsDrawForm {
+  count: number; // fencers to draw
+  exempt: Message | null;
+  legend: Message;
+  name: string; // the radio group's name
+  options: { sizes: number[]; label: Message }[];
+  preselected: number; // by the default rule, before any remembered choice
+  wheelchair: { offered: boolean; ticked: boolean };
+  button: Message;
 }
 
 // ---- The cards part ----

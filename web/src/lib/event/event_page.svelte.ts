@@ -97,6 +97,10 @@ export class EventPage {
     return this.#undo.length;
   }
 
+  // What the page remembers for itself while it is open, by a name its component chooses (a
+  // round's pool-size choice): kept when a section is drawn again, never sent to the host.
+  readonly memory = $state<Record<string, unknown>>({});
+
   openTab = (id: string): void => {
     this.#chosen = id;
   };
