@@ -94,9 +94,9 @@ TEST(ScoresActs, TypedScoresBecomeABoutALevelQuestionOrAMessage) {
       {"level at the target", boxes("5", "5"),
        R"(problem: {"key":"score_level_at_target","values":{"target":5,"winner":5,"loser":5}})"},
       {"above the target", boxes("6", "2"), R"(problem: {"key":"score_to_target","values":{"target":5}})"},
-      {"a winner with fewer hits", boxes("V2", "3"), R"(problem: {"key":"score_winner_fewer","values":{}})"},
-      {"two victories", boxes("V", "V"), R"(problem: {"key":"score_both_won","values":{}})"},
-      {"two defeats", boxes("D1", "D2"), R"(problem: {"key":"score_both_lost","values":{}})"},
+      {"a winner with fewer hits", boxes("V2", "3"), R"(problem: {"key":"score_winner_fewer"})"},
+      {"two victories", boxes("V", "V"), R"(problem: {"key":"score_both_won"})"},
+      {"two defeats", boxes("D1", "D2"), R"(problem: {"key":"score_both_lost"})"},
       {"one box waits for the other", boxes("", "V"), ""},
       {"both empty on an unscored bout", boxes(" ", ""), ""},
       // The bout list.
@@ -104,8 +104,8 @@ TEST(ScoresActs, TypedScoresBecomeABoutALevelQuestionOrAMessage) {
       {"a level score asks", fields("4", "4"), "level: 4"},
       {"level at the target", fields("5", "5"),
        R"(problem: {"key":"score_level_at_target","values":{"target":5,"winner":5,"loser":5}})"},
-      {"a half hit", fields("2.5", "3"), R"(problem: {"key":"score_whole_number","values":{}})"},
-      {"a negative hit", fields("-1", "3"), R"(problem: {"key":"score_whole_number","values":{}})"},
+      {"a half hit", fields("2.5", "3"), R"(problem: {"key":"score_whole_number"})"},
+      {"a negative hit", fields("-1", "3"), R"(problem: {"key":"score_whole_number"})"},
       {"above the target", fields("6", "2"), R"(problem: {"key":"score_to_target","values":{"target":5}})"},
       {"one field waits", fields("3", ""), ""},
       // The priority answer.
@@ -114,7 +114,7 @@ TEST(ScoresActs, TypedScoresBecomeABoutALevelQuestionOrAMessage) {
        R"(problem: {"key":"score_level_at_target","values":{"target":5,"winner":5,"loser":5}})"},
       {"a bout that is not in the pools",
        json{{"act", "bout_hits"}, {"bout", "event/x/bout/d1/f001:f002"}, {"right", "5"}, {"left", "1"}},
-       refused + "there is no such bout in the drawn pools"},
+       refused + "there is no such bout in the drawn pools."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -142,8 +142,8 @@ TEST(ScoresActs, AWithdrawalAnnulsTheFencersBoutsUntilSetBack) {
   auto out = [&](const char* stage, const char* fencer, const char* status) {
     return describe(run(small, {{"act", "pool_out"}, {"stage", stage}, {"fencer", fencer}, {"status", status}}));
   };
-  EXPECT_EQ(out("pools", "f007", "withdrew"), refused + "that fencer is not in this round's pools");
-  EXPECT_EQ(out("pools-2", "f001", "withdrew"), refused + "there is no such round");
+  EXPECT_EQ(out("pools", "f007", "withdrew"), refused + "that fencer is not in this round's pools.");
+  EXPECT_EQ(out("pools-2", "f001", "withdrew"), refused + "there is no such round.");
   EXPECT_EQ(out("pools", "f001", ""), "");  // fencing already
   EXPECT_EQ(out("pools", "f001", "withdrew"), "out/d1/f001=\"withdrew\";");
 
@@ -153,7 +153,7 @@ TEST(ScoresActs, AWithdrawalAnnulsTheFencersBoutsUntilSetBack) {
   for (const auto& each : stages.at(0).drawn->pools.at(0).bouts) annulled += each.annulled ? 1 : 0;
   EXPECT_EQ(annulled, 5);
   EXPECT_EQ(describe(run(small, {{"act", "bout_boxes"}, {"bout", bout.key}, {"right", "V"}, {"left", "1"}})),
-            refused + "a fencer of this bout has withdrawn or been excluded");
+            refused + "a fencer of this bout has withdrawn or been excluded.");
   EXPECT_EQ(out("pools", "f001", "excluded"), "out/d1/f001=\"excluded\";");
   EXPECT_EQ(out("pools", "f001", ""), "out/d1/f001=null;");
 }

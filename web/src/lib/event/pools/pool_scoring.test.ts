@@ -90,7 +90,7 @@ describe('the sheet', () => {
 
 describe('the bout list', () => {
   test('a problem shows under the bout until the next change; a level score asks', async () => {
-    const whole = { key: 'score_whole_number', values: {} };
+    const whole = { key: 'score_whole_number' };
     const { scoring } = host({ done: false, problem: whole }, { done: false, level: 4 });
     await scoring.typeHits(bout(), '2.5', '3');
     expect(scoring.problem('b12')).toEqual(whole);
