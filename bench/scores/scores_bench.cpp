@@ -68,7 +68,8 @@ TypedBout firstBout(CompetitionStore& store) {
 
 void BM_ScoreTyped19700(benchmark::State& state) {
   OpenStore open;
-  const EventActHooks hooks{systemRandom(), nullptr, nullptr};
+  EventActHooks hooks;
+  hooks.random = systemRandom();
   EventMemo memo;
   auto versions = versionsOf(eventViewAnswer(open.store(), bench::benchEvent(), {}, memo));
   const auto bout = firstBout(open.store());

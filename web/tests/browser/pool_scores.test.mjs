@@ -165,7 +165,7 @@ test('act → rendered for a typed score (median printed, not asserted)', async 
           const started = performance.now();
           right.value = String(hits[0]);
           left.value = String(hits[1]);
-          left.dispatchEvent(new Event('change'));
+          left.dispatchEvent(new Event('change', { bubbles: true }));
           // Rendered: the sheet's box of the bout shows the new score.
           await new Promise((resolve) => {
             const check = () => {

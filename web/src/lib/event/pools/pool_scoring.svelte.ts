@@ -24,6 +24,8 @@ export class PoolScoring {
   #level = $state.raw<Record<string, number>>({});
   #problem = $state.raw<Record<string, Message | string>>({});
   #sheet = $state.raw<Message | string | null>(null);
+  // A box whose text could not be read keeps that text until it is typed again.
+  #unread = $state.raw<Record<string, string>>({});
 
   constructor(ask: Ask) {
     this.#ask = ask;
@@ -48,6 +50,8 @@ export class PoolScoring {
   // What the row fencer's box shows: the typed text while the bout waits for its other box, else
   // the row fencer's letter and hits of a decided bout.
   box(bout: PoolBout, row: Side): { text: string; won: boolean } {
+    const unread = this.#unread[`${bout.key} ${row}`];
+    if (unread !== undefined) return { text: unread, won: false };
     const pair = this.#pending[bout.key];
     if (pair) {
       const text = boxShown(pair[row]);
@@ -63,6 +67,7 @@ export class PoolScoring {
   async typeBox(bout: PoolBout, row: Side, text: string): Promise<void> {
     if (bout.annulled) return;
     this.#sheet = null;
+    this.#keepUnread(bout.key, row, null);
     const before = this.#pending[bout.key];
     const base = before ?? (bout.result ? { right: `${bout.result.hits[0]}`, left: `${bout.result.hits[1]}` } : { right: '', left: '' });
     const pair = { ...base, [row]: text };
@@ -72,6 +77,7 @@ export class PoolScoring {
     const ours = this.#pending[bout.key] === pair;
     if (outcome.problem?.key === 'pool_box_unread' || outcome.refused !== undefined) {
       if (ours) this.#hold(bout.key, before ?? null);
+      if (outcome.problem) this.#keepUnread(bout.key, row, text);
       this.#sheet = outcome.problem ?? outcome.refused ?? null;
       return;
     }
@@ -116,6 +122,11 @@ export class PoolScoring {
   #hold(bout: string, pair: Pair | null): void {
     const { [bout]: _, ...rest } = this.#pending;
     this.#pending = pair ? { ...rest, [bout]: pair } : rest;
+  }
+
+  #keepUnread(bout: string, row: Side, text: string | null): void {
+    const { [`${bout} ${row}`]: _, ...rest } = this.#unread;
+    this.#unread = text === null ? rest : { ...rest, [`${bout} ${row}`]: text };
   }
 
   #setLevel(bout: string, hits: number | null): void {

@@ -57,6 +57,7 @@ describe('the sheet', () => {
     await scoring.typeBox(bout(), 'right', '6');
     await scoring.typeBox(bout(), 'left', 'X');
     expect([scoring.sheetMessage, scoring.pending('b12')]).toEqual([unread, { right: '6', left: '' }]);
+    expect(scoring.box(bout(), 'left')).toEqual({ text: 'X', won: false });
     await scoring.typeBox(bout(), 'left', '2');
     expect([scoring.sheetMessage, scoring.pending('b12')]).toEqual([problem, { right: '6', left: '2' }]);
   });
