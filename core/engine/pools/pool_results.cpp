@@ -56,22 +56,44 @@ std::optional<ScoreBox> readScoreBox(std::string_view text, int target) {
   return TypedBox{hits.value_or(target), mark};
 }
 
-std::optional<std::string> checkScore(std::array<int, 2> leftRight, Side winner, int target) {
+std::string scoreProblemText(const ScoreProblem& problem) {
+  switch (problem.kind) {
+    case ScoreProblemKind::NotWhole: return "A score is a whole number of hits.";
+    case ScoreProblemKind::AboveTarget: return "This bout is to " + std::to_string(problem.target) + " hits.";
+    case ScoreProblemKind::WinnerFewer: return "The winner has fewer hits than the loser.";
+    case ScoreProblemKind::LevelAtTarget: return levelAtTargetText(problem.target, problem.winner, problem.loser);
+    case ScoreProblemKind::BothVictory: return "Only one fencer can win a bout.";
+    case ScoreProblemKind::BothDefeat: return "One fencer must win the bout.";
+  }
+  return {};
+}
+
+std::optional<ScoreProblem> findScoreProblem(std::array<int, 2> leftRight, Side winner, int target) {
   const int winnerHits = winner == Side::Left ? leftRight[0] : leftRight[1];
   const int loserHits = winner == Side::Left ? leftRight[1] : leftRight[0];
-  if (winnerHits < 0 || loserHits < 0) return "A score is a whole number of hits.";
-  if (winnerHits > target) return "This bout is to " + std::to_string(target) + " hits.";
-  if (loserHits > winnerHits) return "The winner has fewer hits than the loser.";
-  if (winnerHits == target && loserHits == target) return levelAtTargetText(target, winnerHits, loserHits);
+  auto problem = [&](ScoreProblemKind kind) { return ScoreProblem{kind, target, winnerHits, loserHits}; };
+  if (winnerHits < 0 || loserHits < 0) return problem(ScoreProblemKind::NotWhole);
+  if (winnerHits > target) return problem(ScoreProblemKind::AboveTarget);
+  if (loserHits > winnerHits) return problem(ScoreProblemKind::WinnerFewer);
+  if (winnerHits == target && loserHits == target) return problem(ScoreProblemKind::LevelAtTarget);
+  return std::nullopt;
+}
+
+std::optional<std::string> checkScore(std::array<int, 2> leftRight, Side winner, int target) {
+  if (const auto problem = findScoreProblem(leftRight, winner, target)) return scoreProblemText(*problem);
   return std::nullopt;
 }
 
 CombinedScore combineScoreBoxes(const TypedBox& right, const TypedBox& left, int target) {
-  CombinedScore result{{right.hits, left.hits}, std::nullopt, std::nullopt};
-  if (right.mark != BoxMark::None && right.mark == left.mark) {
-    result.problem = right.mark == BoxMark::Victory ? "Only one fencer can win a bout." : "One fencer must win the bout.";
+  CombinedScore result{{right.hits, left.hits}, std::nullopt, std::nullopt, std::nullopt};
+  auto fail = [&](ScoreProblem problem) {
+    result.winner.reset();
+    result.problem = scoreProblemText(problem);
+    result.why = problem;
     return result;
-  }
+  };
+  if (right.mark != BoxMark::None && right.mark == left.mark)
+    return fail({right.mark == BoxMark::Victory ? ScoreProblemKind::BothVictory : ScoreProblemKind::BothDefeat, target});
   if (right.mark == BoxMark::Victory || left.mark == BoxMark::Defeat) {
     result.winner = Side::Right;
   } else if (left.mark == BoxMark::Victory || right.mark == BoxMark::Defeat) {
@@ -79,8 +101,8 @@ CombinedScore combineScoreBoxes(const TypedBox& right, const TypedBox& left, int
   } else if (right.hits != left.hits) {
     result.winner = right.hits > left.hits ? Side::Right : Side::Left;
   }
-  result.problem = checkScore({left.hits, right.hits}, result.winner.value_or(Side::Left), target);
-  if (result.problem) result.winner.reset();
+  if (const auto problem = findScoreProblem({left.hits, right.hits}, result.winner.value_or(Side::Left), target))
+    return fail(*problem);
   return result;
 }
 

@@ -37,10 +37,32 @@ using ScoreBox = std::variant<EmptyBox, TypedBox>;
 //   readScoreBox(" v 3 ", 5) == TypedBox{3, BoxMark::Victory};  readScoreBox("D", 5) == nullopt
 std::optional<ScoreBox> readScoreBox(std::string_view text, int target);
 
+// Why a typed score may not be stored, with the numbers its message names: a page says it in its
+// own language from these, the English text below is for callers without a catalogue.
+enum class ScoreProblemKind {
+  NotWhole,         // a value is not a whole number of 0 or more
+  AboveTarget,      // the winner's hits are above the target
+  WinnerFewer,      // the loser has more hits than the winner
+  LevelAtTarget,    // both at the target
+  BothVictory,      // both boxes marked V
+  BothDefeat,       // both boxes marked D
+};
+
+struct ScoreProblem {
+  ScoreProblemKind kind = ScoreProblemKind::NotWhole;
+  int target = 0;
+  int winner = 0;  // the winner's and the loser's hits, as the message shows them
+  int loser = 0;
+  bool operator==(const ScoreProblem&) const = default;
+};
+
+std::string scoreProblemText(const ScoreProblem& problem);
+
 struct CombinedScore {
   std::array<int, 2> hits{};           // right's, left's
   std::optional<Side> winner;          // none with a level score that has no V yet
   std::optional<std::string> problem;  // set: nothing may be written
+  std::optional<ScoreProblem> why;     // set with `problem`
   bool operator==(const CombinedScore&) const = default;
 };
 
@@ -49,6 +71,7 @@ CombinedScore combineScoreBoxes(const TypedBox& right, const TypedBox& left, int
 // Nothing when the score may be stored, else the reason, in English whatever the page language.
 // Note the order: the left fencer's hits first.
 std::optional<std::string> checkScore(std::array<int, 2> leftRight, Side winner, int target);
+std::optional<ScoreProblem> findScoreProblem(std::array<int, 2> leftRight, Side winner, int target);
 
 // A pool bout's result as the pool sees it: right's hits first.
 struct BoutResult {
