@@ -53,6 +53,18 @@ const shownSections = (page) =>
       .map((section) => section.getAttribute('aria-labelledby'));
   });
 
+// Where a tab's heading is against the sticky bar once the browser has scrolled to it: it must
+// show below the bar, not behind it, and within the window.
+async function headingUnderBar(page, id) {
+  await page.waitForFunction(() => document.querySelector('main .bar') !== null);
+  const [heading, bar, height] = await page.evaluate((target) => {
+    const top = document.getElementById(target).getBoundingClientRect().top;
+    return [top, document.querySelector('main .bar').getBoundingClientRect().bottom, window.innerHeight];
+  }, id);
+  assert.ok(heading >= bar - 1, `the heading of ${id} at ${heading} is behind the bar that ends at ${bar}`);
+  assert.ok(heading < height, `the heading of ${id} at ${heading} is below the window`);
+}
+
 // A page opened at `path`, once its store is open (the status line no longer says it is opening).
 async function opened(path, options) {
   const page = await browser.open(path, options);
@@ -120,9 +132,11 @@ describe('one event of thirty fencers, two rounds of pools', () => {
     assert.match(await hint.innerText(), new RegExp(`^${en.next_label}`));
     // Someone is here, so the cards tab comes.
     assert.ok((await tabLabels(page)).includes(en.cards_a52fcb));
+    await mainOf(page).locator('table.entries tbody tr').last().scrollIntoViewIfNeeded();
     await hint.getByRole('link', { name: `${text('round_value1_e7071d', { value1: 1 })} →` }).click();
     assert.equal(await currentTab(page), 'pools');
     assert.deepEqual(await shownSections(page), ['pools']);
+    await headingUnderBar(page, 'pools');
     await hint.getByText(text('next_draw', { value1: 30 })).waitFor();
     assert.equal(await hint.getByRole('link').count(), 0);
     await page.close();
@@ -143,12 +157,15 @@ describe('one event of thirty fencers, two rounds of pools', () => {
     }
   });
 
-  test('a tab chosen by a click stays chosen, its section alone shown', async () => {
-    const page = await opened(eventPath(ids));
+  test('a tab chosen by a click stays chosen, its section alone shown, its heading under the sticky bar', async () => {
+    // A low window, scrolled down the list: the browser has to scroll to the tab's heading.
+    const page = await opened(eventPath(ids), { viewport: { width: 1280, height: 520 } });
+    await mainOf(page).locator('table.entries tbody tr').last().scrollIntoViewIfNeeded();
     await tabBar(page).getByRole('link', { name: en.format_2f3436 }).click();
     assert.equal(await currentTab(page), 'format');
     assert.deepEqual(await shownSections(page), ['format']);
     assert.equal(new URL(page.url()).hash, '#format');
+    await headingUnderBar(page, 'format');
     await page.close();
   });
 
@@ -223,6 +240,44 @@ describe('one event of thirty fencers, two rounds of pools', () => {
     assert.equal((await statusLine(page).getAttribute('class')).includes('unsent'), false);
     await page.close();
   });
+});
+
+test('the results move above the tabs once they are final', async () => {
+  // Two fencers straight into a direct elimination of one bout. The acts that draw and score are
+  // still to come, so the facts are written to the store as they would write them.
+  const event = await addEvent(setup, ids.competition, { weapon: 'sabre', gender: 'women', category: 'Senior' });
+  const [first, second] = await addFencers(setup, handle, event, 2, { from: 201 });
+  const key = (rest) => `event/${event}/${rest}`;
+  const write = (batch) => bridge(setup, 'store_write', { handle, batch });
+  await write([
+    { key: key('rounds'), value: [{ kind: 'de', hits: 15 }] },
+    { key: key(`present/${first}`), value: true },
+    { key: key(`present/${second}`), value: true },
+    { key: key('tableau'), value: { id: 't1', pools: '', seeds: [first, second] } },
+  ]);
+  // Where the results block stands against the tabs' sections: "above", "below", or "none".
+  const resultsPlace = (page) =>
+    page.evaluate(() => {
+      const results = document.querySelector('main section.results');
+      if (!results) return 'none';
+      const sections = document.querySelector('main .sections');
+      return results.compareDocumentPosition(sections) & Node.DOCUMENT_POSITION_FOLLOWING ? 'above' : 'below';
+    });
+
+  const page = await opened(eventPath({ competition: ids.competition, event }));
+  assert.notEqual((await partsOf(setup, handle, event)).results.results?.final, true);
+  assert.notEqual(await resultsPlace(page), 'above');
+
+  await write([{ key: key('de/t1/2/1'), value: { fencers: [first, second], hits: [15, 9], winner: 0 } }]);
+  assert.equal((await partsOf(setup, handle, event)).results.results?.final, true, 'the written bout ends the event');
+  await page.reload();
+  await storeOpen(page);
+  await page.waitForFunction(() => document.querySelector('main section.results') !== null);
+  assert.equal(await resultsPlace(page), 'above');
+  // Shown whichever tab is open.
+  assert.equal(await mainOf(page).getByRole('heading', { level: 2, name: en.results_219c4a }).isVisible(), true);
+  await snapshot(page, 'event-frame-final');
+  await page.close();
 });
 
 test('a second direct elimination opens from the address of one of its tables', async () => {

@@ -5,10 +5,11 @@
 
 import type { SyncStatus } from '$lib/bridge/commands';
 
-// A text the page translates: a catalogue key and its values.
+// A text the page translates: a catalogue key and its values; a value may itself be a message
+// (a clash question names a fencer since removed by one).
 export interface Message {
   key: string;
-  values?: Record<string, string | number>;
+  values?: Record<string, string | number | Message>;
 }
 
 // ---- Acts: one per organiser action, sent as `event_act {handle, event, act}` ----

@@ -4,5 +4,11 @@ import type { Translator } from '$lib/i18n';
 import type { Message } from './event_contract';
 
 export function say(tr: Translator, message: Message | string): string {
-  return typeof message === 'string' ? message : tr.t(message.key, message.values);
+  if (typeof message === 'string') return message;
+  if (message.values === undefined) return tr.t(message.key);
+  const values: Record<string, string | number> = {};
+  for (const [name, value] of Object.entries(message.values)) {
+    values[name] = typeof value === 'object' ? say(tr, value) : value;
+  }
+  return tr.t(message.key, values);
 }
