@@ -64,7 +64,7 @@ PartVersions versionsOf(const bridge::Answer& answer) {
 
 void hereAct(benchmark::State& state, const std::vector<facts::LogEntry>& entries) {
   OpenStore open(entries);
-  const EventActHooks hooks{systemRandom(), nullptr, nullptr};
+  const EventActHooks hooks{systemRandom(), nullptr, nullptr, systemClock(), nullptr};
   EventMemo memo;
   // The page holds every part, as it does after loading.
   auto versions = versionsOf(eventViewAnswer(open.store(), bench::benchEvent(), {}, memo));

@@ -54,13 +54,18 @@ const shownSections = (page) =>
   });
 
 // Where a tab's heading is against the sticky bar once the browser has scrolled to it: it must
-// show below the bar, not behind it, and within the window.
+// show below the bar, not behind it, and within the window; the bar's tabs are not behind the
+// program's own top bar either.
 async function headingUnderBar(page, id) {
   await page.waitForFunction(() => document.querySelector('main .bar') !== null);
-  const [heading, bar, height] = await page.evaluate((target) => {
+  const [heading, bar, height, tabsShown] = await page.evaluate((target) => {
     const top = document.getElementById(target).getBoundingClientRect().top;
-    return [top, document.querySelector('main .bar').getBoundingClientRect().bottom, window.innerHeight];
+    const link = document.querySelector('main nav.browse-tabs a');
+    const place = link.getBoundingClientRect();
+    const seen = document.elementFromPoint(place.left + place.width / 2, place.top + place.height / 2)?.closest('a') === link;
+    return [top, document.querySelector('main .bar').getBoundingClientRect().bottom, window.innerHeight, seen];
   }, id);
+  assert.ok(tabsShown, 'the tabs are covered');
   assert.ok(heading >= bar - 1, `the heading of ${id} at ${heading} is behind the bar that ends at ${bar}`);
   assert.ok(heading < height, `the heading of ${id} at ${heading} is below the window`);
 }
@@ -243,18 +248,28 @@ describe('one event of thirty fencers, two rounds of pools', () => {
 });
 
 test('the results move above the tabs once they are final', async () => {
-  // Two fencers straight into a direct elimination of one bout. The acts that draw and score are
-  // still to come, so the facts are written to the store as they would write them.
+  // Three fencers through one pool and a tableau of four. The acts that draw and score are still
+  // to come, so the facts are written to the store as they would write them; the stronger (the
+  // earlier entered) wins every bout.
   const event = await addEvent(setup, ids.competition, { weapon: 'sabre', gender: 'women', category: 'Senior' });
-  const [first, second] = await addFencers(setup, handle, event, 2, { from: 201 });
+  const entered = await addFencers(setup, handle, event, 3, { from: 201 });
+  const stronger = (a, b) => (entered.indexOf(a) < entered.indexOf(b) ? 0 : 1);
   const key = (rest) => `event/${event}/${rest}`;
   const write = (batch) => bridge(setup, 'store_write', { handle, batch });
+  const stage = async (id) => (await partsOf(setup, handle, event))[`stage/${id}`];
   await write([
-    { key: key('rounds'), value: [{ kind: 'de', hits: 15 }] },
-    { key: key(`present/${first}`), value: true },
-    { key: key(`present/${second}`), value: true },
-    { key: key('tableau'), value: { id: 't1', pools: '', seeds: [first, second] } },
+    { key: key('rounds'), value: [{ kind: 'pools', hits: 5 }, { kind: 'de', hits: 15, third: false }] },
+    ...entered.map((fencer) => ({ key: key(`present/${fencer}`), value: true })),
+    { key: key('pools'), value: { id: 'd1', sizes: [3], order: entered } },
   ]);
+  await write(
+    (await stage('pools')).pools.pools[0].bouts.map((bout) => {
+      const [a, b] = bout.key.split('/').at(-1).split(':');
+      const winner = stronger(a, b);
+      return { key: bout.key, value: { hits: winner === 0 ? [5, 1] : [1, 5], winner } };
+    }),
+  );
+  await write([{ key: key('tableau'), value: { id: 't1', pools: 'd1', seeds: entered, third: false } }]);
   // Where the results block stands against the tabs' sections: "above", "below", or "none".
   const resultsPlace = (page) =>
     page.evaluate(() => {
@@ -263,13 +278,24 @@ test('the results move above the tabs once they are final', async () => {
       const sections = document.querySelector('main .sections');
       return results.compareDocumentPosition(sections) & Node.DOCUMENT_POSITION_FOLLOWING ? 'above' : 'below';
     });
-
   const page = await opened(eventPath({ competition: ids.competition, event }));
   assert.notEqual((await partsOf(setup, handle, event)).results.results?.final, true);
   assert.notEqual(await resultsPlace(page), 'above');
 
-  await write([{ key: key('de/t1/2/1'), value: { fencers: [first, second], hits: [15, 9], winner: 0 } }]);
-  assert.equal((await partsOf(setup, handle, event)).results.results?.final, true, 'the written bout ends the event');
+  for (let round = 0; round < 2; round += 1) {
+    const bouts = (await stage('elimination')).tableau.tables.flatMap((table) => table.bouts);
+    const ready = bouts.filter((bout) => bout.top && bout.bottom && bout.winner === null);
+    await write(
+      ready.map((bout) => {
+        const winner = stronger(bout.top.id, bout.bottom.id);
+        return {
+          key: key(bout.place),
+          value: { fencers: [bout.top.id, bout.bottom.id], hits: winner === 0 ? [15, 9] : [9, 15], winner },
+        };
+      }),
+    );
+  }
+  assert.equal((await partsOf(setup, handle, event)).results.results?.final, true, 'the written bouts end the event');
   await page.reload();
   await storeOpen(page);
   await page.waitForFunction(() => document.querySelector('main section.results') !== null);
