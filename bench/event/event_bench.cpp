@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/support/competition_logs.h"
+#include "bench/support/durable_commit.h"
 #include "host/store/competition_store.h"
 #include "host/store/entry_database.h"
 #include "host/store/event_commands.h"
@@ -51,7 +52,6 @@ class OpenStore {
   }
 
   CompetitionStore& store() { return *store_; }
-  const std::filesystem::path& folder() const { return folder_.path(); }
 
  private:
   testing::ScratchFolder folder_{"event-bench"};
@@ -94,20 +94,8 @@ void BM_EventActHere100740(benchmark::State& state) { hereAct(state, bench::grow
 BENCHMARK(BM_EventActHere19700)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_EventActHere100740)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-// The floor beside it: one durable transaction of two rows in a file of the same log.
-void BM_DurableCommitOf2Rows(benchmark::State& state) {
-  OpenStore open(bench::fencedEntries());
-  auto database = std::get<EntryDatabase>(openEntryDatabase(open.folder(), competitionId));
-  std::int64_t number = 0;
-  for (auto _ : state) {
-    std::vector<facts::LogEntry> rows;
-    for (int row = 0; row < 2; ++row) {
-      rows.push_back({"local.floor000/" + std::to_string(number++), "event/e/present/f" + std::to_string(row), true, {},
-                      "2025-05-01T10:00:00.000Z"});
-    }
-    if (failed(database.add(rows))) state.SkipWithError("the commit failed");
-  }
-}
+// The floor beside it, by CPU time as the act is measured.
+void BM_DurableCommitOf2Rows(benchmark::State& state) { bench::durableCommitsOf2Rows(state); }
 BENCHMARK(BM_DurableCommitOf2Rows)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_EventViewWhole19700(benchmark::State& state) {

@@ -96,7 +96,7 @@ void BM_ServeMemoryWith19700Entries(benchmark::State& state) {
     // The exchange that follows opening has passed, and one of the 3-second ones.
     std::this_thread::sleep_for(4s);
     state.counters["open_rss_mb"] = served.megabytes("VmRSS");
-    const auto view = served.call("store_view", {{"handle", handle}, {"event", benchEvent()}});
+    const auto view = served.call("event_view", {{"handle", handle}, {"event", benchEvent()}});
     benchmark::DoNotOptimize(view);
     std::this_thread::sleep_for(3s);
     state.counters["viewed_rss_mb"] = served.megabytes("VmRSS");

@@ -19,6 +19,7 @@
 
 #include "tests/support/scratch_folder.h"
 #include "bench/support/competition_logs.h"
+#include "bench/support/durable_commit.h"
 #include "bench/support/stored_competition.h"
 #include "core/facts/fact_keys.h"
 #include "host/bridge/dispatcher.h"
@@ -82,7 +83,7 @@ void writeAndView(benchmark::State& state, const std::vector<facts::LogEntry>& e
   std::int64_t number = 0;
   for (auto _ : state) {
     program.answer("store_write", {{"handle", program.handle()}, {"batch", twoFacts(number++)}});
-    auto view = program.answer("store_view", {{"handle", program.handle()}, {"event", bench::benchEvent()}});
+    auto view = program.answer("event_view", {{"handle", program.handle()}, {"event", bench::benchEvent()}});
     benchmark::DoNotOptimize(view.dump());
   }
 }
@@ -103,21 +104,8 @@ BENCHMARK(BM_ActionWrite2AndView100740)->Unit(benchmark::kMillisecond)->UseRealT
 BENCHMARK(BM_StoreWrite2Into19700)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 BENCHMARK(BM_StoreWrite2Into100740)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 
-// The floor: one durable transaction of two rows in the same file.
-void BM_DurableCommitOf2Rows(benchmark::State& state) {
-  testing::ScratchFolder directory;
-  fillStore(directory.path(), bench::fencedEntries());
-  auto database = std::get<EntryDatabase>(openEntryDatabase(directory.path(), competitionId));
-  std::int64_t number = 0;
-  for (auto _ : state) {
-    std::vector<facts::LogEntry> rows;
-    for (int row = 0; row < 2; ++row) {
-      rows.push_back({"local.floor000/" + std::to_string(number++), "event/e/present/f" + std::to_string(row), true, {},
-                      "2025-05-01T10:00:00.000Z"});
-    }
-    if (failed(database.add(rows))) state.SkipWithError("the commit failed");
-  }
-}
+// The floor, by wall-clock time as the writes beside it are measured.
+void BM_DurableCommitOf2Rows(benchmark::State& state) { bench::durableCommitsOf2Rows(state); }
 BENCHMARK(BM_DurableCommitOf2Rows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 
 // Opening, beside reading the same rows raw: every text of every row, nothing built from them.

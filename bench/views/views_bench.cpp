@@ -1,4 +1,4 @@
-// The event page's whole view as `store_view` answers it (derived, built as JSON and written as
+// The event's whole view as `varnel-cli view` prints it (derived, built as JSON and written as
 // text), beside rebuilding the event's stages alone from the same facts. The event: 300 fencers
 // through 43 pools, an 80% cut and a tableau of 256 with repechage and placements, every bout
 // fenced, in a competition log of about 20 000 entries (ten more events fenced the same way).
@@ -75,7 +75,7 @@ void BM_EventStages(benchmark::State& state) {
 }
 BENCHMARK(BM_EventStages)->Unit(benchmark::kMillisecond);
 
-// What `store_view` does once the store's facts are read: the view, then its text.
+// The whole view once the store's facts are read: the view, then its text.
 std::string viewText(const varnel::facts::FactMap& map) {
   return varnel::views::eventView(map, eventId(0)).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

@@ -47,6 +47,15 @@ std::string Translator::t(std::string_view key, const nlohmann::json& params) co
   return fill(plural.textFor(rules->category(countOf(params), kind)), params);
 }
 
+std::string Translator::say(const nlohmann::json& message) const {
+  if (message.is_string()) return message.get<std::string>();
+  auto values = message.value("values", nlohmann::json::object());
+  for (auto& value : values) {
+    if (value.is_object() && value.contains("key")) value = say(value);
+  }
+  return t(message.at("key").get<std::string>(), values);
+}
+
 std::string Translator::label(std::string_view text, const nlohmann::json& params) const {
   if (const std::string* key = english_->keyOfText(text)) return t(*key, params);
   if (const auto pattern = matchLabelPattern(text)) {

@@ -28,6 +28,11 @@ class Translator {
   // has it, and "Missing parameter {name} in {text}" for an absent parameter.
   std::string t(std::string_view key, const nlohmann::json& params = nlohmann::json()) const;
 
+  // say({"key": "k", "values": {"name": {"key": "other"}}}): a message as the views carry it, a
+  // catalogue key with the values of its placeholders, where a value may itself be such a message
+  // (said first, in the same language); a plain string is said as it is.
+  std::string say(const nlohmann::json& message) const;
+
   // label("Under 17") translates a fixed English text: by the English template with that very
   // text, else by its shape (Under, Veteran, Team, Pool, Round, Table of), else the text itself,
   // filled with `params` when they are given (not null).

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,18 @@ namespace {
 
 using nlohmann::json;
 using Names = std::map<std::string, std::string, std::less<>>;
+
+Said message(std::string_view key) {
+  Said said(Said::value_t::object);
+  said["key"] = key;
+  return said;
+}
+
+Said message(std::string_view key, Said values) {
+  auto said = message(key);
+  said["values"] = std::move(values);
+  return said;
+}
 
 // Numbers as the pages print them: whole numbers without a fraction.
 std::string numberText(const json& number) {
@@ -43,33 +56,40 @@ std::string textOf(const json& value, const char* member) {
   return found != value.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
+// Data shown as it is (a club, a status this program does not know), in the message that only
+// carries its value.
+Said asIs(std::string text) { return message("clash_as_is", Said{{"value", std::move(text)}}); }
+
 // A value that is not read: null is "none", a list or object its JSON text, the rest its text.
-std::string rawText(const json& value) {
-  if (value.is_null()) return "none";
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number()) return numberText(value);
-  return value.dump();
+Said rawText(const json& value) {
+  if (value.is_null()) return message("clash_none");
+  if (value.is_string()) return asIs(value.get<std::string>());
+  if (value.is_number()) return asIs(numberText(value));
+  return asIs(value.dump());
 }
 
 class Wording {
  public:
   explicit Wording(Names names) : names_(std::move(names)) {}
 
-  std::string nameOf(std::string_view id) const {
+  Said nameOf(std::string_view id) const {
     const auto found = names_.find(id);
-    return found == names_.end() ? "a fencer since removed" : found->second;
+    return found == names_.end() ? message("clash_removed_fencer") : Said(found->second);
   }
 
-  // "{first} {hits[0]}–{hits[1]} {second}, won by {winner}", or, decided without a score,
+  // "{first} {firstHits}–{secondHits} {second}, won by {winner}", or, decided without a score,
   // "no bout: {winner} goes through".
-  std::string result(const json& value, std::string_view first, std::string_view second) const {
-    const auto firstName = nameOf(first);
-    const auto secondName = nameOf(second);
-    const auto& winner = value.at("winner").get<int>() == 0 ? firstName : secondName;
+  Said result(const json& value, std::string_view first, std::string_view second) const {
+    auto firstName = nameOf(first);
+    auto secondName = nameOf(second);
+    auto winner = value.at("winner").get<int>() == 0 ? firstName : secondName;
     const auto& hits = value.at("hits");
-    if (hits.is_null()) return "no bout: " + winner + " goes through";
-    return firstName + " " + numberText(hits.at(0)) + "\u2013" + numberText(hits.at(1)) + " " + secondName +
-           ", won by " + winner;
+    if (hits.is_null()) return message("clash_no_bout", Said{{"winner", std::move(winner)}});
+    return message("clash_result", Said{{"first", std::move(firstName)},
+                                        {"firstHits", numberText(hits.at(0))},
+                                        {"secondHits", numberText(hits.at(1))},
+                                        {"second", std::move(secondName)},
+                                        {"winner", std::move(winner)}});
   }
 
  private:
@@ -93,19 +113,50 @@ std::string_view segment(std::string_view key, std::size_t index) {
   return key.substr(0, key.find('/'));
 }
 
-std::string placeText(const std::vector<std::string>& place) {
+Said placeText(const std::vector<std::string>& place) {
   if (!place.empty() && place.front() == "pool") {
     const std::string number = place.size() > 2 ? place[2] : std::string();
-    if (place.size() == 4) return "pool (pool " + number + ", piste " + place[3] + ")";
-    return "pool (pool " + number + ")";
+    if (place.size() == 4) return message("clash_pool_place_piste", Said{{"pool", number}, {"piste", place[3]}});
+    return message("clash_pool_place", Said{{"pool", number}});
   }
-  return "tableau bout";
+  return message("clash_tableau_place");
 }
 
+Said fencerRecord(const json& record) {
+  auto details = joined({joined({textOf(record, "given"), textOf(record, "family")}, " "), textOf(record, "club"),
+                         textOf(record, "nation"), textOf(record, "licence")},
+                        ", ");
+  if (const auto found = record.find("rank"); found != record.end() && found->is_number() && found->get<double>() != 0) {
+    if (details.empty()) return message("clash_ranked", Said{{"rank", numberText(*found)}});
+    return message("clash_details_ranked", Said{{"details", std::move(details)}, {"rank", numberText(*found)}});
+  }
+  return asIs(std::move(details));
+}
+
+Said outText(const json& out) {
+  const auto status = out.get<std::string>();
+  if (status == "withdrew") return message("clash_withdrew");
+  if (status == "excluded") return message("clash_excluded");
+  return asIs(status);
+}
+
+Said whereText(const json& where) {
+  const auto piste = textOf(where, "piste");
+  const auto referee = textOf(where, "referee");
+  if (!piste.empty() && !referee.empty()) {
+    return message("clash_piste_referee", Said{{"piste", piste}, {"referee", referee}});
+  }
+  if (!piste.empty()) return message("clash_piste", Said{{"piste", piste}});
+  if (!referee.empty()) return message("clash_referee", Said{{"referee", referee}});
+  return message("clash_neither");
+}
+
+Said madeFor(std::size_t count) { return message("clash_made_for", Said{{"count", count}}); }
+
 // Reads with the kind's reader, then says the value, or the fallback.
-FactDescription readWith(std::string what, std::string key, std::string fallback,
-                         std::function<std::string(const json&)> sayRead) {
-  return {std::move(what), [key = std::move(key), fallback = std::move(fallback),
+FactDescription readWith(Said what, std::string key, std::string_view fallback,
+                         std::function<Said(const json&)> sayRead) {
+  return {std::move(what), [key = std::move(key), fallback = message(fallback),
                             sayRead = std::move(sayRead)](const json& value) {
             const auto read = readValue(key, value);
             return read ? sayRead(*read) : fallback;
@@ -122,7 +173,7 @@ FactDescription describeFact(std::string_view key, std::span<const engine::Event
   const auto parsed = facts::parseFactKey(key);
   if (!parsed) {
     // Not a kind this program knows: the segment where a kind would be (event/{event}/{kind}).
-    return {"a setting (" + std::string(segment(key, 2)) + ")", rawText};
+    return {message("clash_setting", Said{{"setting", std::string(segment(key, 2))}}), rawText};
   }
 
   Names names;
@@ -130,58 +181,41 @@ FactDescription describeFact(std::string_view key, std::span<const engine::Event
   auto wording = std::make_shared<const Wording>(std::move(names));
   const auto& rest = parsed->rest;
   const auto part = [&rest](std::size_t index) { return index < rest.size() ? rest[index] : std::string(); };
+  const auto fencer = [&wording](std::string_view id) { return Said{{"fencer", wording->nameOf(id)}}; };
   std::string keyText(key);
 
   switch (parsed->kind) {
     case facts::FactKind::Fencer:
-      return readWith("the details of " + wording->nameOf(part(0)), keyText, "removed", [](const json& record) {
-        std::string rank;
-        if (const auto found = record.find("rank"); found != record.end() && found->is_number() &&
-                                                    found->get<double>() != 0) {
-          rank = "ranked " + numberText(*found);
-        }
-        return joined({joined({textOf(record, "given"), textOf(record, "family")}, " "), textOf(record, "club"),
-                       textOf(record, "nation"), textOf(record, "licence"), rank},
-                      ", ");
-      });
+      return readWith(message("clash_fencer_details", fencer(part(0))), keyText, "clash_removed", fencerRecord);
     case facts::FactKind::Present:
-      return readWith("whether " + wording->nameOf(part(0)) + " is here", keyText, "not here",
-                      [](const json& here) { return here.get<bool>() ? "here" : "not here"; });
+      return readWith(message("clash_fencer_here", fencer(part(0))), keyText, "clash_not_here",
+                      [](const json& here) { return message(here.get<bool>() ? "clash_here" : "clash_not_here"); });
     case facts::FactKind::Out:
-      return readWith("whether " + wording->nameOf(part(1)) + " is out of their pool", keyText, "fencing",
-                      [](const json& out) { return out.get<std::string>(); });
+      return readWith(message("clash_fencer_out", fencer(part(1))), keyText, "clash_fencing", outText);
     case facts::FactKind::Bout: {
       const auto pair = part(1);
       const auto colon = pair.find(':');
       const std::string first = pair.substr(0, colon);
       const std::string second = colon == std::string::npos ? std::string() : pair.substr(colon + 1);
-      return readWith("the pool bout between " + wording->nameOf(first) + " and " + wording->nameOf(second), keyText,
-                      "no score",
+      return readWith(message("clash_pool_bout", Said{{"first", wording->nameOf(first)}, {"second", wording->nameOf(second)}}),
+                      keyText, "clash_no_score",
                       [wording, first, second](const json& bout) { return wording->result(bout, first, second); });
     }
     case facts::FactKind::De:
-      return readWith("a bout of the tableau", keyText, "no score", [wording](const json& bout) {
+      return readWith(message("clash_tableau_bout"), keyText, "clash_no_score", [wording](const json& bout) {
         const auto& fencers = bout.at("fencers");
         return wording->result(bout, fencers.at(0).get<std::string>(), fencers.at(1).get<std::string>());
       });
     case facts::FactKind::Where:
-      return readWith("the piste and referee of a " + placeText(rest), keyText, "neither", [](const json& where) {
-        const auto piste = textOf(where, "piste");
-        const auto referee = textOf(where, "referee");
-        const auto said = joined({piste.empty() ? "" : "piste " + piste, referee.empty() ? "" : "referee " + referee},
-                                 ", ");
-        return said.empty() ? std::string("neither") : said;
-      });
+      return readWith(placeText(rest), keyText, "clash_neither", whereText);
     case facts::FactKind::Pools:
-      return readWith("the draw of the pools", keyText, "thrown away", [](const json& draw) {
-        return "made for " + std::to_string(draw.at("order").size()) + " fencers";
-      });
+      return readWith(message("clash_pools_draw"), keyText, "clash_thrown_away",
+                      [](const json& draw) { return madeFor(draw.at("order").size()); });
     case facts::FactKind::Tableau:
-      return readWith("the tableau", keyText, "thrown away", [](const json& tableau) {
-        return "made for " + std::to_string(tableau.at("seeds").size()) + " fencers";
-      });
+      return readWith(message("clash_tableau"), keyText, "clash_thrown_away",
+                      [](const json& tableau) { return madeFor(tableau.at("seeds").size()); });
     default:
-      return {"a setting (" + std::string(facts::factKindName(parsed->kind)) + ")", rawText};
+      return {message("clash_setting", Said{{"setting", std::string(facts::factKindName(parsed->kind))}}), rawText};
   }
 }
 

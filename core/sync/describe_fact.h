@@ -1,11 +1,9 @@
 #pragma once
 // The wording of a clash question: what the disagreeing devices wrote about, and how each of their
-// values reads. The texts are fixed English, put into the translated question whatever the page's
-// language.
+// values reads, as messages the page translates into its own language.
 
 #include <functional>
 #include <span>
-#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -15,9 +13,14 @@
 
 namespace varnel::sync {
 
+// A message as the views carry it: {"key": catalogue key, "values": {placeholder: value}}, a value
+// being a text, a number, or itself such a message (a fencer since removed is named by one).
+// i18n::Translator::say words it in any language.
+using Said = nlohmann::ordered_json;
+
 struct FactDescription {
-  std::string what;                                           // "the pool bout between A and B"
-  std::function<std::string(const nlohmann::json&)> says;    // "A 5–3 B, won by A"
+  Said what;                                        // "the pool bout between {first} and {second}"
+  std::function<Said(const nlohmann::json&)> says;  // "{first} {firstHits}–{secondHits} {second}, won by {winner}"
 };
 
 // Fencers are named by their display names among the event's fencers as `map` has them, and "a

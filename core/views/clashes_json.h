@@ -11,9 +11,9 @@
 
 namespace varnel::views {
 
-// For every key of the event that devices disagree about, in map order: `key`, `what` (the
-// fixed English of what it is about) and `heads`, each `id`, `device` (the id's device part),
-// `at`, `value` and `says` (how the value reads, fixed English).
+// For every key of the event that devices disagree about, in map order: `key`, `what` (a message
+// saying what it is about) and `heads`, each `id`, `device` (the id's device part), `at`, `value`
+// and `says` (a message saying how the value reads). The messages are sync::describeFact's.
 // Fencers are named from the event's `fencers`.
 nlohmann::ordered_json clashesJson(const facts::FactMap& facts, std::string_view event,
                                    std::span<const engine::EventFencer> fencers);

@@ -29,12 +29,10 @@ constexpr std::array mainWindowCommands{
     "service_sign_out"sv,
     "service_submit"sv,
     "store_close"sv,
-    "store_conflicts"sv,
     "store_facts"sv,
     "store_open"sv,
     "store_status"sv,
     "store_sync"sv,
-    "store_view"sv,
     "store_write"sv,
 };
 

@@ -9,9 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/facts/log_entry_json.h"
 #include "core/json/bounded_json.h"
-#include "core/views/event_view.h"
 #include "host/store/competition_store.h"
 #include "host/store/event_commands.h"
 #include "host/store/local_records.h"
@@ -165,32 +163,6 @@ struct StoreCommands {
     return values;
   }
 
-  Outcome conflicts(const json& args) {
-    if (auto refusal = malformed("store_conflicts", args, {{"handle", Shape::Handle}, {"event", Shape::Text}})) {
-      return *refusal;
-    }
-    auto* store = registry.find(args["handle"].get<StoreHandle>());
-    if (store == nullptr) return Refusal{"Unknown store"};
-    const auto& map = store->log().map();
-    Answer conflicts = Answer::array();
-    for (const auto* key : map.withPrefix("event/" + args["event"].get<std::string>() + "/")) {
-      if (!key->inConflict()) continue;
-      Answer heads = Answer::array();
-      for (const auto* head : key->heads) heads.push_back(facts::logEntryToJson(*head));
-      conflicts.push_back(Answer{{"key", key->key}, {"heads", std::move(heads)}});
-    }
-    return conflicts;
-  }
-
-  Outcome view(const json& args) {
-    if (auto refusal = malformed("store_view", args, {{"handle", Shape::Handle}, {"event", Shape::Text}})) {
-      return *refusal;
-    }
-    auto* store = registry.find(args["handle"].get<StoreHandle>());
-    if (store == nullptr) return Refusal{"Unknown store"};
-    return views::eventView(store->log().map(), args["event"].get<std::string>());
-  }
-
   Outcome eventView(const json& args) {
     if (auto refusal = malformed("event_view", args,
                                  {{"handle", Shape::Handle}, {"event", Shape::Text}, {"versions", Shape::Versions, Need::Optional}})) {
@@ -257,8 +229,6 @@ std::shared_ptr<StoreRegistry> addStoreCommands(bridge::CommandTable& table, Sto
   table.add("store_open", [commands](const json& args) { return commands->open(args); });
   table.add("store_write", [commands](const json& args) { return commands->write(args); });
   table.add("store_facts", [commands](const json& args) { return commands->facts(args); });
-  table.add("store_conflicts", [commands](const json& args) { return commands->conflicts(args); });
-  table.add("store_view", [commands](const json& args) { return commands->view(args); });
   table.add("store_close", [commands](const json& args) { return commands->close(args); });
   table.add("event_view", [commands](const json& args) { return commands->eventView(args); });
   table.add("event_act", [commands](const json& args) { return commands->eventAct(args); });

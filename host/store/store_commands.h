@@ -4,8 +4,6 @@
 //   store_write {handle, batch: [{key, value}...]}
 //                                            → {undo: [{key, value}...]} once the batch is on disk
 //   store_facts {handle, prefix?}            → {key: current value...}, removed keys left out
-//   store_conflicts {handle, event}          → [{key, heads: [entry...]}...]
-//   store_view {handle, event}               → the event page's view of the event (core/views)
 //   store_close {handle}                     → {}
 //   event_view, event_act                    → the event page's parts and acts (event_commands.h)
 // Refusals: "Not a competition id", "Unknown store", "Malformed arguments for {command}", or

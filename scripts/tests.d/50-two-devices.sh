@@ -45,6 +45,12 @@ for laptop in one two; do
   secret[$laptop]=$(curl -s "${address[$laptop]}" | grep -o 'name="varnel-secret" content="[0-9a-f]*"' | grep -o '[0-9a-f]\{16,\}')
 done
 
+clash_heads() {  # LAPTOP HANDLE → how many versions each clash of the event page has, comma-separated
+  call "$1" event_view "{\"handle\":$2,\"event\":\"$event\"}" | node -e '
+    const answer = JSON.parse(require("fs").readFileSync(0, "utf8"));
+    console.log((answer.parts.clashes?.value.clashes ?? []).map((clash) => clash.heads.length).join(","));'
+}
+
 call() {  # LAPTOP COMMAND JSON → the answer on stdout; a refusal fails the test
   local status
   status=$(curl -s -o "$work/answer" -w '%{http_code}' -X POST -H "x-varnel-secret: ${secret[$1]}" \
@@ -101,9 +107,8 @@ for round in 1 2; do
 done
 for laptop in one two; do
   handle=$([[ $laptop == one ]] && echo "$one" || echo "$two")
-  conflicts=$(call "$laptop" store_conflicts "{\"handle\":$handle,\"event\":\"$event\"}")
-  heads=$(grep -o '"id":' <<< "$conflicts" | wc -l)
-  [[ "$heads" -eq 2 ]] || fail "laptop $laptop should show one conflict with two heads: $conflicts"
+  heads=$(clash_heads "$laptop" "$handle")
+  [[ "$heads" == 2 ]] || fail "laptop $laptop should ask about one clash with two versions, not: ${heads:-none}"
 done
 
 # The organiser chooses on laptop two; after their exchanges neither laptop shows the conflict.
@@ -114,8 +119,7 @@ for round in 1 2; do
 done
 for laptop in one two; do
   handle=$([[ $laptop == one ]] && echo "$one" || echo "$two")
-  [[ $(call "$laptop" store_conflicts "{\"handle\":$handle,\"event\":\"$event\"}") == "[]" ]] \
-    || fail "laptop $laptop still shows the conflict"
+  [[ -z $(clash_heads "$laptop" "$handle") ]] || fail "laptop $laptop still asks about the clash"
   [[ $(call "$laptop" store_facts "{\"handle\":$handle}") == *"\"$key\":true"* ]] || fail "laptop $laptop lost the choice"
 done
 echo "two devices: one account on two laptops met one conflict while apart and settled it on both"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/facts/fact_log.h"
+#include "core/i18n/translators.h"
 
 namespace varnel::sync {
 namespace {
@@ -10,6 +11,8 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* at = "2025-03-01T09:30:00.000Z";
+
+std::string inEnglish(const Said& said) { return i18n::translatorFor("en").say(said); }
 
 // Two fencers of event E; "f9" was never entered.
 facts::FactLog fencersLog() {
@@ -61,6 +64,7 @@ TEST(DescribeFact, wordsEachKindAndItsFallback) {
       {"event/E/where/de/T1/8/1", "the piste and referee of a tableau bout", 4, "neither"},
       {"event/E/pools", "the draw of the pools", json{{"sizes", {3}}, {"order", {"f1", "f2", "f9"}}},
        "made for 3 fencers"},
+      {"event/E/pools", "the draw of the pools", json{{"sizes", {1}}, {"order", {"f1"}}}, "made for 1 fencer"},
       {"event/E/pools/2", "the draw of the pools", nullptr, "thrown away"},
       {"event/E/tableau", "the tableau", json{{"id", "T1"}, {"pools", ""}, {"seeds", {"f1", "f2"}}},
        "made for 2 fencers"},
@@ -76,8 +80,8 @@ TEST(DescribeFact, wordsEachKindAndItsFallback) {
   const auto map = log.read();
   for (const auto& [key, what, value, says] : cases) {
     const auto description = describeFact(map, "E", key);
-    EXPECT_EQ(description.what, what) << key;
-    EXPECT_EQ(description.says(value), says) << key << " " << value.dump();
+    EXPECT_EQ(inEnglish(description.what), what) << key;
+    EXPECT_EQ(inEnglish(description.says(value)), says) << key << " " << value.dump();
   }
 }
 
@@ -94,9 +98,27 @@ TEST(DescribeFact, aClashOverARemovedFencerOffersRemovedAsAChoice) {
   ASSERT_EQ(heads.size(), 2u);
   const auto description = describeFact(map, "E", entered.key);
   // The first head (the current value) removes the fencer, so the name is gone too.
-  EXPECT_EQ(description.what, "the details of a fencer since removed");
-  EXPECT_EQ(description.says(heads[0]->value), "removed");
-  EXPECT_EQ(description.says(heads[1]->value), "Jean Dupont, Lyon");
+  EXPECT_EQ(inEnglish(description.what), "the details of a fencer since removed");
+  EXPECT_EQ(inEnglish(description.says(heads[0]->value)), "removed");
+  EXPECT_EQ(inEnglish(description.says(heads[1]->value)), "Jean Dupont, Lyon");
+}
+
+// The page says the question in its own language: every part of it, down to a name that is a
+// message itself, comes from the catalogue.
+TEST(DescribeFact, isWordedInThePagesLanguage) {
+  const auto log = fencersLog();
+  const auto map = log.read();
+  const auto& french = i18n::translatorFor("fr");
+  const auto bout = describeFact(map, "E", "event/E/de/T1/8/1");
+  EXPECT_EQ(french.say(bout.what), "un match du tableau");
+  EXPECT_EQ(french.say(bout.says(json{{"fencers", {"f2", "f9"}}, {"hits", {15, 12}}, {"winner", 1}})),
+            "Anna ROSSI 15\u201312 (tireur retiré depuis), gagné par (tireur retiré depuis)");
+  EXPECT_EQ(french.say(bout.says(nullptr)), "pas de score");
+  const auto here = describeFact(map, "E", "event/E/present/f9");
+  EXPECT_EQ(french.say(here.what), "la présence de (tireur retiré depuis)");
+  EXPECT_EQ(french.say(here.says(true)), "présent");
+  const auto draw = describeFact(map, "E", "event/E/pools");
+  EXPECT_EQ(french.say(draw.says(json{{"sizes", {2}}, {"order", {"f1", "f2"}}})), "fait pour 2 tireurs");
 }
 
 }  // namespace

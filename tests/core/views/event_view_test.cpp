@@ -202,7 +202,13 @@ TEST(EventView, CardsAreNamedAndClashesWorded) {
   const auto& clashes = view.at("clashes");
   ASSERT_EQ(clashes.size(), 1u);
   EXPECT_EQ(clashes[0].at("key"), present);
-  EXPECT_FALSE(clashes[0].at("what").get<std::string>().empty());
+  // Worded as messages the page translates, naming the fencer by the name the list shows.
+  EXPECT_EQ(clashes[0].at("what").at("key"), "clash_fencer_here");
+  for (const auto& fencer : view.at("fencers")) {
+    if (fencer.at("id") == "f003") {
+      EXPECT_EQ(clashes[0].at("what").at("values").at("fencer"), fencer.at("name"));
+    }
+  }
   ASSERT_EQ(clashes[0].at("heads").size(), 2u);
   EXPECT_EQ(fieldOf(clashes[0].at("heads"), "device"), (std::vector<std::string>{"local.0a1b2c3d", "local.99999999"}));
   EXPECT_NE(clashes[0].at("heads")[0].at("says"), clashes[0].at("heads")[1].at("says"));

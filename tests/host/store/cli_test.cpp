@@ -17,7 +17,7 @@
 namespace varnel::store {
 namespace {
 
-using fixture::TemporaryDirectory;
+using varnel::testing::ScratchFolder;
 
 struct Run {
   int exitCode;
@@ -45,7 +45,7 @@ const std::string third =
     R"({"id":"a.1/000002","key":"event/E/present/f1","value":null,"replaces":["a.1/000001","b.2/000001"],"at":"t3"})";
 
 TEST(StoreCli, loadsAllLinesOrNoneAndDumpsInIdOrder) {
-  TemporaryDirectory directory;
+  ScratchFolder directory;
   const auto database = (directory.path() / "log.sqlite").string();
   const auto good = directory.path() / "good.jsonl";
   const auto bad = directory.path() / "bad.jsonl";
@@ -65,7 +65,7 @@ TEST(StoreCli, loadsAllLinesOrNoneAndDumpsInIdOrder) {
 }
 
 TEST(StoreCli, printsEachKeysHeads) {
-  TemporaryDirectory directory;
+  ScratchFolder directory;
   const auto log = directory.path() / "log.jsonl";
   writeFile(log, first + "\n" + second + "\n");
   auto printed = runCli("facts " + log.string());
@@ -81,7 +81,7 @@ TEST(StoreCli, printsEachKeysHeads) {
 
 // One act run on a log file as the page's command runs it: stored, and its answer printed.
 TEST(StoreCli, actStoresTheBatchAndPrintsTheAnswer) {
-  TemporaryDirectory directory;
+  ScratchFolder directory;
   const auto database = (directory.path() / "log.sqlite").string();
   const auto log = directory.path() / "log.jsonl";
   writeFile(log, R"({"id":"a.1/000001","key":"event/E/fencer/f1","value":{"family":"One"},"replaces":[],"at":"t1"})"

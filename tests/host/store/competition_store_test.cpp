@@ -17,19 +17,19 @@ using fixture::competitionId;
 using fixture::countingRandom;
 using fixture::fixedClock;
 using fixture::must;
-using fixture::TemporaryDirectory;
+using varnel::testing::ScratchFolder;
 using nlohmann::json;
 using namespace std::string_literals;
 
 constexpr std::uint64_t deviceA = 0x1a2b3c4d00000000;
 constexpr std::uint64_t deviceB = 0x99aabbcc00000000;
 
-CompetitionStore open(const TemporaryDirectory& directory, std::uint64_t random,
+CompetitionStore open(const ScratchFolder& directory, std::uint64_t random,
                       std::optional<std::string_view> account = std::nullopt) {
   return must(openCompetitionStore(directory.path(), competitionId, account, countingRandom(random), fixedClock()));
 }
 
-Connection rawFile(const TemporaryDirectory& directory) {
+Connection rawFile(const ScratchFolder& directory) {
   return must(Connection::open(entryDatabaseFile(directory.path(), competitionId), Durability::Full));
 }
 
@@ -47,7 +47,7 @@ std::vector<std::string> idsOf(const std::vector<LogEntry>& entries) {
 }
 
 TEST(StoreCompetition, namesEachOpeningsDeviceAfterTheAccountOrLocal) {
-  TemporaryDirectory directory;
+  ScratchFolder directory;
   auto store = open(directory, deviceA);
   EXPECT_EQ(store.device(), "local.1a2b3c4d");
   EXPECT_TRUE(store.log().entries().empty());
@@ -62,7 +62,7 @@ TEST(StoreCompetition, namesEachOpeningsDeviceAfterTheAccountOrLocal) {
 }
 
 TEST(StoreCompetition, continuesTheSequenceOnlyOfItsOwnDeviceId) {
-  TemporaryDirectory directory;
+  ScratchFolder directory;
   const std::vector<FactPair> batch{{"event/E/present/f1", true}, {"event/E/present/f2", true}};
   const auto writtenIds = [&](std::uint64_t random, std::size_t pairs) {
     return idsOf(must(open(directory, random).write(std::span(batch).first(pairs))).entries);
@@ -78,7 +78,7 @@ TEST(StoreCompetition, continuesTheSequenceOnlyOfItsOwnDeviceId) {
 }
 
 TEST(StoreCompetition, writeAnswersTheUndoRecordAndStoresCleanCopies) {
-  TemporaryDirectory directory;
+  ScratchFolder directory;
   {
     auto store = open(directory, deviceA);
     must(store.write(std::vector<FactPair>{{"k1", 1}, {"gone", "x"}}));
@@ -107,7 +107,7 @@ TEST(StoreCompetition, writeAnswersTheUndoRecordAndStoresCleanCopies) {
 }
 
 TEST(StoreCompetition, openingCleansStoredRecordsAndRewritesOnlyThoseItChanged) {
-  TemporaryDirectory directory;
+  ScratchFolder directory;
   open(directory, deviceA);
   {
     auto raw = rawFile(directory);
@@ -135,7 +135,7 @@ std::string nestedText(std::size_t depth) { return std::string(depth, '[') + "1"
 // versions around it merge and are stored; so is a value just deeper than the store takes, which
 // another tool might have written into the file.
 TEST(StoreCompetition, leavesOutVersionsNestedTooDeeplyAndKeepsTheOthers) {
-  TemporaryDirectory directory;
+  ScratchFolder directory;
   {
     auto store = open(directory, deviceA);
     // Moved, never copied: a copy recurses once per level. The parser itself does not recurse.
@@ -159,7 +159,7 @@ TEST(StoreCompetition, leavesOutVersionsNestedTooDeeplyAndKeepsTheOthers) {
 }
 
 TEST(StoreCompetition, aKeyChangedTwiceKeepsOneHeadAfterTheMoveToAnAccount) {
-  TemporaryDirectory directory;
+  ScratchFolder directory;
   {
     auto store = open(directory, deviceA);
     must(store.write(std::vector<FactPair>{{"event/E/present/f1", true}}));
@@ -174,7 +174,7 @@ TEST(StoreCompetition, aKeyChangedTwiceKeepsOneHeadAfterTheMoveToAnAccount) {
 }
 
 TEST(StoreCompetition, aFailedWriteKeepsTheVersionsInMemoryAndSaysWhy) {
-  TemporaryDirectory directory;
+  ScratchFolder directory;
   auto store = open(directory, deviceA);
   must(rawFile(directory).execute(
       "CREATE TRIGGER refuse_all BEFORE INSERT ON entries BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));

@@ -12,7 +12,7 @@ namespace {
 using facts::LogEntry;
 using nlohmann::json;
 using fixture::must;
-using fixture::TemporaryDirectory;
+using varnel::testing::ScratchFolder;
 
 
 LogEntry entry(std::string id, std::string key, json value, std::vector<std::string> replaces = {}) {
@@ -35,7 +35,7 @@ TEST(StoreEntryDatabase, acceptsOnlyALowerCaseUuidAsCompetitionId) {
       {"0b5e8f2c-1d2a-4c3b-9e4f-5a6b7c8d9e0g", false},
       {"../../../../../../etc/passwd-0000000", false},
   };
-  TemporaryDirectory directory;
+  ScratchFolder directory;
   for (const auto& test : cases) {
     EXPECT_EQ(isCompetitionId(test.id), test.accepted) << test.id;
     auto opened = openEntryDatabase(directory.path(), test.id);
@@ -49,7 +49,7 @@ TEST(StoreEntryDatabase, acceptsOnlyALowerCaseUuidAsCompetitionId) {
 }
 
 TEST(StoreEntryDatabase, keepsRecordsExactlyInIdOrderAndOverwritesAnExistingId) {
-  TemporaryDirectory directory;
+  ScratchFolder directory;
   {
     auto database = must(openEntryDatabase(directory.path(), fixture::competitionId));
     EXPECT_TRUE(must(database.all()).empty());
@@ -71,7 +71,7 @@ TEST(StoreEntryDatabase, keepsRecordsExactlyInIdOrderAndOverwritesAnExistingId) 
 }
 
 TEST(StoreEntryDatabase, addMissingMergesWithoutAlteringWhatIsHeld) {
-  TemporaryDirectory directory;
+  ScratchFolder directory;
   auto database = must(openEntryDatabase(directory.path(), fixture::competitionId));
   must(database.add(std::vector{entry("a.1/000001", "k", 1)}));
   EXPECT_EQ(must(database.addMissing(std::vector{entry("a.1/000001", "k", 99), entry("b.2/000001", "k", 2),
@@ -81,7 +81,7 @@ TEST(StoreEntryDatabase, addMissingMergesWithoutAlteringWhatIsHeld) {
 }
 
 TEST(StoreEntryDatabase, renameMovesIdsAndEveryReplacedIdWithThePrefix) {
-  TemporaryDirectory directory;
+  ScratchFolder directory;
   auto database = must(openEntryDatabase(directory.path(), fixture::competitionId));
   must(database.add(std::vector{
       entry("local.aaaaaaaa/000001", "k", 1),
@@ -100,7 +100,7 @@ TEST(StoreEntryDatabase, renameMovesIdsAndEveryReplacedIdWithThePrefix) {
 }
 
 TEST(StoreEntryDatabase, eventHasFactsCountsRemovedFactsAndCreatesNoFile) {
-  TemporaryDirectory directory;
+  ScratchFolder directory;
   EXPECT_FALSE(must(eventHasFacts(directory.path(), fixture::competitionId, "e1")));
   EXPECT_TRUE(std::filesystem::is_empty(directory.path()));
   {

@@ -18,7 +18,7 @@ using bridge::Refusal;
 using fixture::competitionId;
 using fixture::fixedClock;
 using fixture::steppingRandom;
-using fixture::TemporaryDirectory;
+using varnel::testing::ScratchFolder;
 using nlohmann::json;
 
 constexpr const char* event = "3c9e7f1a-2b4d-4e6f-8a1c-5d7e9f0b2c4a";
@@ -80,7 +80,7 @@ class EventCommandsTest : public ::testing::Test {
     return answer("event_act", {{"handle", handle}, {"event", event}, {"act", act}, {"versions", versions}});
   }
 
-  TemporaryDirectory directory;
+  ScratchFolder directory;
   CommandTable table;
   std::int64_t handle = 0;
   int written = 0;

@@ -19,7 +19,7 @@ namespace {
 
 using fixture::competitionId;
 using fixture::must;
-using fixture::TemporaryDirectory;
+using varnel::testing::ScratchFolder;
 
 constexpr int pairsPerBatch = 5;
 constexpr int batchesBeforeKill = 40;
@@ -45,7 +45,7 @@ std::string keyOf(int batch, int pair) {
 }
 
 TEST(StoreKill, everyReportedBatchSurvivesAKillAndNoBatchIsFoundInPart) {
-  TemporaryDirectory directory;
+  ScratchFolder directory;
   int pipeEnds[2];
   ASSERT_EQ(pipe(pipeEnds), 0);
   const pid_t child = fork();

@@ -9,11 +9,11 @@ namespace {
 
 using fixture::countingRandom;
 using fixture::must;
-using fixture::TemporaryDirectory;
+using varnel::testing::ScratchFolder;
 using nlohmann::ordered_json;
 
 TEST(StoreLocalRecords, keepsTextsByKeyAcrossOpenings) {
-  TemporaryDirectory directory;
+  ScratchFolder directory;
   {
     auto records = must(LocalRecords::open(directory.path()));
     EXPECT_EQ(records.read(localKeys::token), std::nullopt);
@@ -30,7 +30,7 @@ TEST(StoreLocalRecords, keepsTextsByKeyAcrossOpenings) {
 }
 
 TEST(StoreLocalRecords, readsAnythingButAStoredListAsEmpty) {
-  TemporaryDirectory directory;
+  ScratchFolder directory;
   auto records = must(LocalRecords::open(directory.path()));
   EXPECT_EQ(readCompetitions(records), ordered_json::array());
   for (const auto* text : {"", "not json", "{\"id\": \"c1\"}", "\"text\"", "[1,"}) {
@@ -44,7 +44,7 @@ TEST(StoreLocalRecords, readsAnythingButAStoredListAsEmpty) {
 }
 
 TEST(StoreLocalRecords, updatesOneRecordByIdInPlaceOrRemovesIt) {
-  TemporaryDirectory directory;
+  ScratchFolder directory;
   auto records = must(LocalRecords::open(directory.path()));
   must(writeCompetitions(records, ordered_json::parse(R"([{"id": "a"}, {"id": "b", "n": 1}, "odd", {"id": "c"}])")));
 
@@ -60,7 +60,7 @@ TEST(StoreLocalRecords, updatesOneRecordByIdInPlaceOrRemovesIt) {
 }
 
 TEST(StoreLocalRecords, migratesTheOlderVenueListOnceAndNeverReadsItAgain) {
-  TemporaryDirectory directory;
+  ScratchFolder directory;
   auto records = must(LocalRecords::open(directory.path()));
   const auto random = countingRandom(0x1a2b3c4d5e6f7a8b);
   must(records.write(localKeys::olderVenues, R"({"Salle Omnisports, Île-de-France": ["1", 2, "3"], "!!": "x"})"));

@@ -1,5 +1,9 @@
 #include "host/store/store_commands.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "host/store/entry_database.h"
@@ -17,7 +21,7 @@ using fixture::competitionId;
 using fixture::steppingRandom;
 using fixture::fixedClock;
 using fixture::must;
-using fixture::TemporaryDirectory;
+using varnel::testing::ScratchFolder;
 using nlohmann::json;
 
 class StoreCommandsTest : public ::testing::Test {
@@ -40,7 +44,7 @@ class StoreCommandsTest : public ::testing::Test {
 
   std::int64_t openStore() { return answer("store_open", {{"competition", competitionId}})["handle"]; }
 
-  TemporaryDirectory directory;
+  ScratchFolder directory;
   CommandTable table;
 };
 
@@ -63,7 +67,6 @@ TEST_F(StoreCommandsTest, writesReadsAndClosesAStore) {
   EXPECT_EQ(answer("store_facts", {{"handle", handle}}).dump(),
             R"({"event/E/fencer/f1":{"family":"Ng"},"event/F/present/f2":true})");
   EXPECT_EQ(answer("store_facts", {{"handle", handle}, {"prefix", "event/F/"}}).dump(), R"({"event/F/present/f2":true})");
-  EXPECT_EQ(answer("store_conflicts", {{"handle", handle}, {"event", "E"}}), Answer::array());
 
   EXPECT_EQ(answer("store_close", {{"handle", handle}}), Answer::object());
   EXPECT_EQ(refusal("store_facts", {{"handle", handle}}), "Unknown store");
@@ -119,7 +122,7 @@ TEST_F(StoreCommandsTest, handlesOfOneCompetitionShareOneStore) {
 
 // A page that opens without closing cannot make the program hold handles without end.
 TEST(StoreRegistry, refusesHandlesBeyondItsLimitAndOpensEachCompetitionOnce) {
-  TemporaryDirectory directory;
+  ScratchFolder directory;
   StoreRegistry registry;
   int openings = 0;
   const auto open = [&]() -> Result<CompetitionStore> {
@@ -139,7 +142,7 @@ TEST(StoreRegistry, refusesHandlesBeyondItsLimitAndOpensEachCompetitionOnce) {
   EXPECT_EQ(registry.stores(), 2u);
 }
 
-TEST_F(StoreCommandsTest, listsTheConflictsOfOneEventWithTheirHeads) {
+TEST_F(StoreCommandsTest, aConflictFromAnotherDeviceIsAskedAboutInItsEventOnly) {
   const auto first = openStore();
   const json onFirst = {{{"key", "event/E/present/f1"}, {"value", true}}, {{"key", "event/G/present/f1"}, {"value", 1}}};
   answer("store_write", {{"handle", first}, {"batch", onFirst}});
@@ -155,28 +158,15 @@ TEST_F(StoreCommandsTest, listsTheConflictsOfOneEventWithTheirHeads) {
   }
 
   const auto third = openStore();
-  const auto conflicts = answer("store_conflicts", {{"handle", third}, {"event", "E"}});
-  EXPECT_EQ(conflicts.dump(),
-            R"([{"key":"event/E/present/f1","heads":[)"
-            R"({"id":"local.1a2b3c4d/000001","key":"event/E/present/f1","value":true,"replaces":[],"at":"2025-03-01T09:30:00.250Z"},)"
-            R"({"id":"local.1a2b3c4f/000001","key":"event/E/present/f1","value":false,"replaces":[],"at":"2025-03-01T09:30:00.250Z"}]}])");
+  const auto clashes =
+      answer("event_view", {{"handle", third}, {"event", "E"}})["parts"]["clashes"]["value"]["clashes"];
+  ASSERT_EQ(clashes.size(), 1u);
+  EXPECT_EQ(clashes[0]["key"], "event/E/present/f1");
+  std::vector<std::pair<std::string, json>> heads;
+  for (const auto& head : clashes[0]["heads"]) heads.emplace_back(head["id"].get<std::string>(), json(head["value"]));
+  EXPECT_EQ(heads, (std::vector<std::pair<std::string, json>>{{"local.1a2b3c4d/000001", true},
+                                                               {"local.1a2b3c4f/000001", false}}));
   EXPECT_EQ(answer("store_facts", {{"handle", third}, {"prefix", "event/E/"}}).dump(), R"({"event/E/present/f1":true})");
-}
-
-TEST_F(StoreCommandsTest, answersTheEventsViewFromTheStoresFacts) {
-  const auto handle = openStore();
-  const json batch = {{{"key", "event/E/fencer/f1"}, {"value", {{"given", "Ana"}, {"family", "Ng"}}}},
-                      {{"key", "event/E/present/f1"}, {"value", true}},
-                      {{"key", "event/E/rounds"}, {"value", json::array({{{"kind", "pools"}, {"hits", 5}}})}}};
-  answer("store_write", {{"handle", handle}, {"batch", batch}});
-
-  const auto view = answer("store_view", {{"handle", handle}, {"event", "E"}});
-  EXPECT_EQ(view["event"], "E");
-  ASSERT_EQ(view["fencers"].size(), 1u);
-  EXPECT_EQ(view["fencers"][0]["id"], "f1");
-  EXPECT_EQ(view["fencers"][0]["present"], true);
-  EXPECT_EQ(view["preset"], "pools_only");
-  EXPECT_EQ(view["stages"].size(), 1u);
 }
 
 TEST_F(StoreCommandsTest, namesTheDeviceAfterTheSignedInAccount) {
@@ -211,10 +201,8 @@ TEST_F(StoreCommandsTest, refusesWithOnePlainText) {
        "Malformed arguments for store_write"},
       {"store_write", {{"handle", handle}, {"batch", {"k", 1}}}, "Malformed arguments for store_write"},
       {"store_facts", {{"handle", handle}, {"prefix", 3}}, "Malformed arguments for store_facts"},
-      {"store_conflicts", {{"handle", handle}}, "Malformed arguments for store_conflicts"},
-      {"store_conflicts", {{"handle", 99}, {"event", "E"}}, "Unknown store"},
-      {"store_view", {{"handle", handle}}, "Malformed arguments for store_view"},
-      {"store_view", {{"handle", 99}, {"event", "E"}}, "Unknown store"},
+      {"store_conflicts", {{"handle", handle}, {"event", "E"}}, "Unknown command: store_conflicts"},
+      {"store_view", {{"handle", handle}, {"event", "E"}}, "Unknown command: store_view"},
       {"store_close", {{"handle", 99}}, "Unknown store"},
       {"store_close", nullptr, "Malformed arguments for store_close"},
   };

@@ -1,9 +1,8 @@
 #pragma once
-// A fresh data directory per test, and a clock and random source that repeat exactly.
+// A clock and random source that repeat exactly; each test's data directory is a ScratchFolder.
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,27 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include "host/store/store_failure.h"
 #include "host/store/store_sources.h"
+#include "tests/support/scratch_folder.h"
 
 namespace varnel::store::fixture {
-
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "varnel-store-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-  ~TemporaryDirectory() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Gives first, first + 1, ...; the device id drawn from it begins with the top 32 bits of `first`.
 inline RandomSource countingRandom(std::uint64_t first) {

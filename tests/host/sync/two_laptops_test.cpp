@@ -2,6 +2,7 @@
 // service: they end up with the same facts and the same disagreement, which a choice on either
 // side settles on both.
 
+#include <cstdint>
 #include <set>
 
 #include "tests/host/sync/sync_test_support.h"
@@ -13,6 +14,11 @@ json batchOf(std::initializer_list<std::pair<std::string, json>> pairs) {
   json batch = json::array();
   for (const auto& [key, value] : pairs) batch.push_back({{"key", key}, {"value", value}});
   return batch;
+}
+
+// The questions the event page asks about event E's disagreements on that laptop.
+json clashesOf(Laptop& laptop, std::int64_t handle) {
+  return laptop.answer("event_view", {{"handle", handle}, {"event", "E"}})["parts"]["clashes"]["value"]["clashes"];
 }
 
 TEST(SyncTwoDevices, editsMadeApartMeetAsOneClashThatAChoiceOnEitherSideSettlesForBoth) {
@@ -49,11 +55,11 @@ TEST(SyncTwoDevices, editsMadeApartMeetAsOneClashThatAChoiceOnEitherSideSettlesF
     EXPECT_TRUE(status["problem"].is_null());
   }
   EXPECT_EQ(first.answer("store_facts", {{"handle", a}}), second.answer("store_facts", {{"handle", b}}));
-  const auto clash = first.answer("store_conflicts", {{"handle", a}, {"event", "E"}});
+  const auto clash = clashesOf(first, a);
   ASSERT_EQ(clash.size(), 1u);
   EXPECT_EQ(clash[0]["key"], bout);
   EXPECT_EQ(clash[0]["heads"].size(), 2u);
-  EXPECT_EQ(clash, second.answer("store_conflicts", {{"handle", b}, {"event", "E"}}));
+  EXPECT_EQ(clash, clashesOf(second, b));
 
   // The organiser picks the first laptop's score on the second laptop.
   second.write(b, batchOf({{bout, firstScore}}));
@@ -61,7 +67,7 @@ TEST(SyncTwoDevices, editsMadeApartMeetAsOneClashThatAChoiceOnEitherSideSettlesF
   first.answer("store_sync", {{"handle", a}});
   for (auto* laptop : {&first, &second}) {
     const auto handle = laptop == &first ? a : b;
-    EXPECT_EQ(laptop->answer("store_conflicts", {{"handle", handle}, {"event", "E"}}), json::array());
+    EXPECT_EQ(clashesOf(*laptop, handle), json::array());
     EXPECT_EQ(laptop->answer("store_facts", {{"handle", handle}, {"prefix", bout}})[bout], firstScore);
   }
 

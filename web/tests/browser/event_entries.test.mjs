@@ -21,17 +21,19 @@ const displayName = (fencer) => `${fencer.given} ${fencer.family.toLocaleUpperCa
 let browser;
 let page;
 let main;
+let competition;
+let event;
 
 before(async () => {
   browser = await startBrowser();
   page = await browser.open('competitions');
   const made = await submit(page, '/competitions', { name: 'Entries Open', venue: 'Hall', country: 'GBR', starts: '2099-06-05', days: '1' });
   assert.ok(made.ok, JSON.stringify(made.answer));
-  const competition = made.answer.id;
+  competition = made.answer.id;
   const added = await submit(page, `/competitions/${competition}`, { action: 'add', weapon: 'foil', gender: 'women', category: 'Senior' });
   assert.ok(added.ok, JSON.stringify(added.answer));
   const described = await bridge(page, 'service_read', { path: `/competitions/${competition}` });
-  const event = described.events[0].id;
+  event = described.events[0].id;
   await page.goto(new URL(`/competitions/${competition}/events/${event}#entries`, page.url()).href);
   main = mainOf(page);
 });
@@ -125,5 +127,26 @@ describe('entries and check-in', () => {
     assert.equal(await changeButton(fencer).count(), 0);
     await main.getByRole('heading', { name: en.import_add_one }).waitFor();
     await snapshot(page, 'event-entries-changed');
+  });
+
+  test('a change to a fencer removed meanwhile reads as the event refusing it, not a failed save; what was typed stays to add again', async () => {
+    const fencer = fencers[2];
+    await changeButton(fencer).click();
+    await main.getByRole('heading', { name: displayName(fencer) }).waitFor();
+    await field('club_72e81f').fill('Salle Ailleurs');
+    // Another window of this laptop removes them before the change is saved.
+    const { handle } = await bridge(page, 'store_open', { competition });
+    const listed = await bridge(page, 'event_view', { handle, event });
+    const id = listed.parts.fencers.value.fencers.find((entered) => entered.family === fencer.family).id;
+    await bridge(page, 'event_act', { handle, event, act: { act: 'fencer_remove', fencer: id } });
+    await bridge(page, 'store_close', { handle });
+
+    await main.getByRole('button', { name: en.save_the_change_d4566a }).click();
+    await main.getByRole('alert').getByText(en.refused_no_such_fencer, { exact: true }).waitFor();
+    assert.equal(await main.getByText(en.this_laptop_couldnt_3f25c8).count(), 0);
+    await main.getByRole('heading', { name: en.import_add_one }).waitFor();
+    assert.equal(await field('club_72e81f').inputValue(), 'Salle Ailleurs');
+    assert.equal(await field('ffe_family').inputValue(), fencer.family);
+    await snapshot(page, 'event-entries-refused');
   });
 });

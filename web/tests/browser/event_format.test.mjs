@@ -195,6 +195,21 @@ describe('later stages', () => {
     await until(kinds, 'pools pools de de');
   });
 
+  test('focus follows a moved stage, and lands on a neighbour when its button goes away', async () => {
+    await choosePreset('two_pools');
+    const focused = () => page.evaluate(() => document.activeElement?.id ?? '');
+    // The second round moved to the top has no "move up" any more: its heading takes focus.
+    await button(text('format_move_up', { value1: 'round 2, pools' })).click();
+    await until(focused, 'format-item-0');
+    // Moved down, its "move down" on its new place keeps focus, or its heading when it has none.
+    await button(text('format_move_down', { value1: 'round 1, pools' })).click();
+    await page.waitForFunction(() => ['format-move-down-1', 'format-item-1'].includes(document.activeElement?.id ?? ''));
+    // Removed, the stage that took its place.
+    await button(text('remove_value1_0ab4d0', { value1: 'round 2, pools' })).click();
+    await until(kinds, 'pools de');
+    await until(focused, 'format-item-1');
+  });
+
   test('a double click on Remove removes one stage, not the one that takes its place', async () => {
     await choosePreset('two_pools');
     await button(text('remove_value1_0ab4d0', { value1: 'round 2, pools' })).dblclick();

@@ -53,6 +53,23 @@ const shownSections = (page) =>
       .map((section) => section.getAttribute('aria-labelledby'));
   });
 
+// Where a tab's heading is against the sticky bar once the browser has scrolled to it: it must
+// show below the bar, not behind it, and within the window; the bar's tabs are not behind the
+// program's own top bar either.
+async function headingUnderBar(page, id) {
+  await page.waitForFunction(() => document.querySelector('main .bar') !== null);
+  const [heading, bar, height, tabsShown] = await page.evaluate((target) => {
+    const top = document.getElementById(target).getBoundingClientRect().top;
+    const link = document.querySelector('main nav.browse-tabs a');
+    const place = link.getBoundingClientRect();
+    const seen = document.elementFromPoint(place.left + place.width / 2, place.top + place.height / 2)?.closest('a') === link;
+    return [top, document.querySelector('main .bar').getBoundingClientRect().bottom, window.innerHeight, seen];
+  }, id);
+  assert.ok(tabsShown, 'the tabs are covered');
+  assert.ok(heading >= bar - 1, `the heading of ${id} at ${heading} is behind the bar that ends at ${bar}`);
+  assert.ok(heading < height, `the heading of ${id} at ${heading} is below the window`);
+}
+
 // A page opened at `path`, once its store is open (the status line no longer says it is opening).
 async function opened(path, options) {
   const page = await browser.open(path, options);
@@ -120,9 +137,11 @@ describe('one event of thirty fencers, two rounds of pools', () => {
     assert.match(await hint.innerText(), new RegExp(`^${en.next_label}`));
     // Someone is here, so the cards tab comes.
     assert.ok((await tabLabels(page)).includes(en.cards_a52fcb));
+    await mainOf(page).locator('table.entries tbody tr').last().scrollIntoViewIfNeeded();
     await hint.getByRole('link', { name: `${text('round_value1_e7071d', { value1: 1 })} →` }).click();
     assert.equal(await currentTab(page), 'pools');
     assert.deepEqual(await shownSections(page), ['pools']);
+    await headingUnderBar(page, 'pools');
     await hint.getByText(text('next_draw', { value1: 30 })).waitFor();
     assert.equal(await hint.getByRole('link').count(), 0);
     await page.close();
@@ -143,12 +162,15 @@ describe('one event of thirty fencers, two rounds of pools', () => {
     }
   });
 
-  test('a tab chosen by a click stays chosen, its section alone shown', async () => {
-    const page = await opened(eventPath(ids));
+  test('a tab chosen by a click stays chosen, its section alone shown, its heading under the sticky bar', async () => {
+    // A low window, scrolled down the list: the browser has to scroll to the tab's heading.
+    const page = await opened(eventPath(ids), { viewport: { width: 1280, height: 520 } });
+    await mainOf(page).locator('table.entries tbody tr').last().scrollIntoViewIfNeeded();
     await tabBar(page).getByRole('link', { name: en.format_2f3436 }).click();
     assert.equal(await currentTab(page), 'format');
     assert.deepEqual(await shownSections(page), ['format']);
     assert.equal(new URL(page.url()).hash, '#format');
+    await headingUnderBar(page, 'format');
     await page.close();
   });
 
@@ -223,6 +245,65 @@ describe('one event of thirty fencers, two rounds of pools', () => {
     assert.equal((await statusLine(page).getAttribute('class')).includes('unsent'), false);
     await page.close();
   });
+});
+
+test('the results move above the tabs once they are final', async () => {
+  // Three fencers through one pool and a tableau of four. The acts that draw and score are still
+  // to come, so the facts are written to the store as they would write them; the stronger (the
+  // earlier entered) wins every bout.
+  const event = await addEvent(setup, ids.competition, { weapon: 'sabre', gender: 'women', category: 'Senior' });
+  const entered = await addFencers(setup, handle, event, 3, { from: 201 });
+  const stronger = (a, b) => (entered.indexOf(a) < entered.indexOf(b) ? 0 : 1);
+  const key = (rest) => `event/${event}/${rest}`;
+  const write = (batch) => bridge(setup, 'store_write', { handle, batch });
+  const stage = async (id) => (await partsOf(setup, handle, event))[`stage/${id}`];
+  await write([
+    { key: key('rounds'), value: [{ kind: 'pools', hits: 5 }, { kind: 'de', hits: 15, third: false }] },
+    ...entered.map((fencer) => ({ key: key(`present/${fencer}`), value: true })),
+    { key: key('pools'), value: { id: 'd1', sizes: [3], order: entered } },
+  ]);
+  await write(
+    (await stage('pools')).pools.pools[0].bouts.map((bout) => {
+      const [a, b] = bout.key.split('/').at(-1).split(':');
+      const winner = stronger(a, b);
+      return { key: bout.key, value: { hits: winner === 0 ? [5, 1] : [1, 5], winner } };
+    }),
+  );
+  await write([{ key: key('tableau'), value: { id: 't1', pools: 'd1', seeds: entered, third: false } }]);
+  // Where the results block stands against the tabs' sections: "above", "below", or "none".
+  const resultsPlace = (page) =>
+    page.evaluate(() => {
+      const results = document.querySelector('main section.results');
+      if (!results) return 'none';
+      const sections = document.querySelector('main .sections');
+      return results.compareDocumentPosition(sections) & Node.DOCUMENT_POSITION_FOLLOWING ? 'above' : 'below';
+    });
+  const page = await opened(eventPath({ competition: ids.competition, event }));
+  assert.notEqual((await partsOf(setup, handle, event)).results.results?.final, true);
+  assert.notEqual(await resultsPlace(page), 'above');
+
+  for (let round = 0; round < 2; round += 1) {
+    const bouts = (await stage('elimination')).tableau.tables.flatMap((table) => table.bouts);
+    const ready = bouts.filter((bout) => bout.top && bout.bottom && bout.winner === null);
+    await write(
+      ready.map((bout) => {
+        const winner = stronger(bout.top.id, bout.bottom.id);
+        return {
+          key: key(bout.place),
+          value: { fencers: [bout.top.id, bout.bottom.id], hits: winner === 0 ? [15, 9] : [9, 15], winner },
+        };
+      }),
+    );
+  }
+  assert.equal((await partsOf(setup, handle, event)).results.results?.final, true, 'the written bouts end the event');
+  await page.reload();
+  await storeOpen(page);
+  await page.waitForFunction(() => document.querySelector('main section.results') !== null);
+  assert.equal(await resultsPlace(page), 'above');
+  // Shown whichever tab is open.
+  assert.equal(await mainOf(page).getByRole('heading', { level: 2, name: en.results_219c4a }).isVisible(), true);
+  await snapshot(page, 'event-frame-final');
+  await page.close();
 });
 
 test('a second direct elimination opens from the address of one of its tables', async () => {

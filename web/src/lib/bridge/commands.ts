@@ -35,14 +35,6 @@ export interface FactPair {
   value: unknown;
 }
 
-// A competition log entry as the store keeps it.
-export interface LogEntry {
-  id: string;
-  key: string;
-  value: unknown;
-  [field: string]: unknown;
-}
-
 export interface SyncStatus {
   waiting: number;
   refused: number;
@@ -136,10 +128,7 @@ export interface Commands extends EventCommands {
   store_write: { args: { handle: number; batch: FactPair[] }; answer: { undo: FactPair[] } };
   // The current value of every fact whose key starts with `prefix` (removed facts left out).
   store_facts: { args: { handle: number; prefix?: string }; answer: Record<string, unknown> };
-  store_conflicts: { args: { handle: number; event: string }; answer: { key: string; heads: LogEntry[] }[] };
   store_close: { args: { handle: number }; answer: Record<string, never> };
-  // The event page's view of one event, derived from the store's facts (see core/views).
-  store_view: { args: { handle: number; event: string }; answer: Record<string, unknown> };
   store_sync: { args: { handle: number }; answer: SyncStatus };
   store_status: { args: { handle: number }; answer: SyncStatus };
   // The event page's parts and acts (shapes in lib/event/event_contract.ts).

@@ -29,6 +29,9 @@ export interface Translator {
   readonly locale: string;
   t(key: string, params?: Params): string;
   label(text: string, params?: Params): string;
+  // A fixed English sentence the host words (a refusal, say) in the page's language, when the
+  // catalogue has that very sentence; null when it has not.
+  sentence(text: string): string | null;
   path<P extends string | null | undefined>(path: P): P extends string ? string : undefined;
   title(event: EventDetails): string;
   dates(competition: CompetitionDays): string;
@@ -82,6 +85,11 @@ export function createTranslator(code: string, catalogues: Catalogues): Translat
     locale: language.locale,
     t,
     label: labelOf,
+    sentence: (text) => {
+      // The host writes plain apostrophes where the catalogue has typographic ones.
+      const key = englishKeys.get(text) ?? englishKeys.get(text.replaceAll("'", '\u2019'));
+      return key === undefined ? null : t(key);
+    },
     path: ((path: string | null | undefined) =>
       typeof path === 'string' ? localisedPath(path, language.code) : undefined) as Translator['path'],
     title: (event) =>

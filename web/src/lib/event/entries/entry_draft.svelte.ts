@@ -78,6 +78,12 @@ export class EntryDraft {
     this.withheld = fencer.hidden === true;
   }
 
+  // The fencer being changed is gone (removed here or on another device): back to adding, with
+  // what was typed kept, so nothing is lost and it can be entered again as it stands.
+  forget(): void {
+    this.#changing = null;
+  }
+
   // Back to adding, with an empty form.
   end(): void {
     this.#changing = null;

@@ -48,6 +48,15 @@ test('ending a change empties the form; an unnamed form yields nothing to send',
   expect(draft.empty).toBe(false);
 });
 
+test('a fencer gone while being changed leaves the typed texts to be added again', () => {
+  const draft = new EntryDraft();
+  draft.begin(fencer);
+  draft.values.club = 'York';
+  draft.forget();
+  expect(draft.changing).toBeNull();
+  expect(draft.fields(1)).toMatchObject({ family: 'Smith', club: 'York', gender: 'women', hidden: true });
+});
+
 test.each([
   [0, 1],
   [1, 1],
