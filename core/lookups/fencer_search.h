@@ -48,7 +48,7 @@ std::string rankingPath(std::string_view source, const EventKind& event);
 // One ranking's answer for the page: {ranking: null or {name, standings: [{name, club, rank}]},
 // failed}. Nothing (the request failed) gives failed; standings without a name or a rank above 0
 // are left out.
-Json rankingAnswer(const std::optional<Json>& answer);
+nlohmann::ordered_json rankingAnswer(const std::optional<nlohmann::ordered_json>& answer);
 
 // The answer of one search, from the fencer search's answer (nothing when it failed, or was not
 // {fencers: [...]}) and the membership look-up, with `today` (ISO date) telling what has expired:
