@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { signInThroughBridge } from './bridge_support.mjs';
-import { act, addFencers, en, eventPath, newEvent, openStore, partsOf, text } from './event_frame_support.mjs';
+import { addFencers, en, eventPath, newEvent, openStore, partsOf, text } from './event_frame_support.mjs';
 import { snapshot, startBrowser } from './shell_support.mjs';
 
 describe('ranking sources', () => {
@@ -41,12 +41,12 @@ describe('ranking sources', () => {
 
   test('two sources fill two columns; a fencer entered later is matched at once', async () => {
     await line(0).locator('.status').getByText('Classement national · Found 3 of 3 fencers.').waitFor();
-    assert.equal(await panel().getByLabel(text('ranking_nth', { value1: 1 })).inputValue(), 'FRA');
+    assert.equal(await panel().getByLabel(text('ranking_nth', { value1: 1 }), { exact: true }).inputValue(), 'FRA');
     // The ranks typed before the ranking was read stay as they were.
     assert.deepEqual(await columnsOf('rank'), { 'Fencer 001': 1, 'Fencer 002': 2, 'Fencer 003': 3 });
 
     await panel().getByRole('button', { name: `+ ${en.ranking_add}` }).click();
-    const second = panel().getByLabel(text('ranking_nth', { value1: 2 }));
+    const second = panel().getByLabel(text('ranking_nth', { value1: 2 }), { exact: true });
     await second.waitFor();
     await second.selectOption('fie');
     await line(1).locator('.status').getByText('FIE · Found 1 of 3 fencers. Not on it: Alex FENCER 001, Alex FENCER 002.').waitFor();
@@ -54,10 +54,12 @@ describe('ranking sources', () => {
     assert.deepEqual(await columnsOf('second'), { 'Fencer 001': null, 'Fencer 002': null, 'Fencer 003': 40 });
 
     // Fencer 004 comes with a typed rank: the national ranking does not know them, the FIE's does.
-    await act(page, handle, ids.event, {
-      act: 'fencer_add',
-      fields: { family: 'Fencer 004', given: 'Alex', club: 'Club 4', nation: 'FRA', licence: '', rank: '9' },
-    });
+    const field = (key) => main.getByLabel(en[key], { exact: true });
+    await field('ffe_family').fill('Fencer 004');
+    await field('ffe_given').fill('Alex');
+    await field('club_72e81f').fill('Club 4');
+    await field('ranking_2ef9d5').fill('9');
+    await field('ranking_2ef9d5').press('Enter');
     for (let tries = 0; tries < 100 && (await columnsOf('second'))['Fencer 004'] !== 55; tries += 1) await page.waitForTimeout(100);
     assert.equal((await columnsOf('second'))['Fencer 004'], 55);
     assert.equal((await columnsOf('rank'))['Fencer 004'], 9);
