@@ -121,6 +121,16 @@ std::variant<Lookups, OpenFailure> Lookups::read(std::string_view text) {
     }
     std::ranges::sort(lookups.members_, {}, &std::pair<std::string, Json>::first);
   }
+
+  const auto rankings = document.find("rankings");
+  if (rankings != document.end()) {
+    if (!rankings->is_object()) return OpenFailure{"\"rankings\" is not an object by source"};
+    for (const auto& [source, ranking] : rankings->items()) {
+      if (!ranking.is_object() || !ranking.contains("standings") || !ranking["standings"].is_array())
+        return OpenFailure{"ranking " + source + " has no list of standings"};
+      lookups.rankings_[source] = ranking;
+    }
+  }
   return lookups;
 }
 
@@ -142,6 +152,11 @@ Json Lookups::member(std::string_view licence) const {
   const auto found = std::ranges::lower_bound(members_, licence, {}, &std::pair<std::string, Json>::first);
   if (found == members_.end() || found->first != licence) return Json{{"member", nullptr}};
   return Json{{"member", found->second}};
+}
+
+Json Lookups::ranking(std::string_view source) const {
+  const auto found = rankings_.find(source);
+  return {{"ranking", found == rankings_.end() ? Json(nullptr) : *found}};
 }
 
 }  // namespace varnel::online

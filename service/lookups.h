@@ -4,7 +4,8 @@
 //
 //   {"fencers": [{"key", "name", "given"?, "family"?, "club"?, "nation"?, "licence"?,
 //                 "competition"?, "rank"?}...],
-//    "bf": {"LICENCE": {"given", "family", "club"?, "nation"?, "rank"?, "expires"?}...}}
+//    "bf": {"LICENCE": {"given", "family", "club"?, "nation"?, "rank"?, "expires"?}...},
+//    "rankings": {"SOURCE": {"name", "standings": [{"name", "club"?, "rank"}...]}...}}
 //
 // ("bf" may also be a list of members, each with its "licence".) A service started without the
 // file answers every look-up empty.
@@ -42,6 +43,9 @@ class Lookups {
   // {member: the record or null} for the licence as written.
   nlohmann::ordered_json member(std::string_view licence) const;
 
+  // {ranking: the source's ranking or null}, whatever the event asked for.
+  nlohmann::ordered_json ranking(std::string_view source) const;
+
  private:
   struct Fencer {
     nlohmann::ordered_json record;  // as listed, with only the fields the answer may carry
@@ -50,6 +54,7 @@ class Lookups {
   };
   std::vector<Fencer> fencers_;
   std::vector<std::pair<std::string, nlohmann::ordered_json>> members_;  // by licence, sorted
+  nlohmann::ordered_json rankings_ = nlohmann::ordered_json::object();  // by source
 };
 
 // Lower case without accents: "Núñez" and "NUNEZ" both fold to "nunez".

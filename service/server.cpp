@@ -196,6 +196,7 @@ void Server::route() {
                                                                             request.get_param_value("nation"))}
                 : kind == "bf" && segments.size() == 3 ? Reply{200, options_.lookups.member(segments[2])}
                 : kind == "bf"                         ? Reply{200, {{"member", nullptr}}}
+                : kind == "ranking" && segments.size() == 3 ? Reply{200, options_.lookups.ranking(segments[2])}
                                                        : Reply{200, {{"ranking", nullptr}}};
       } else if (const auto account = accountOfBearer(database_, request.get_header_value("authorization"), now);
                  !account) {

@@ -2,7 +2,8 @@
 // One batch builder per act, by area: entries and check-in (acts_fencers.cpp), the format
 // (acts_format.cpp), the pools screen (acts_pools.cpp), late entries and hand moves
 // (acts_pool_moves.cpp), places, referees and pistes (acts_places.cpp), scores
-// (acts_scores.cpp), cards (acts_cards.cpp), clashes and undo (acts_clashes.cpp). actBatch picks the one for the act.
+// (acts_scores.cpp), cards (acts_cards.cpp), entry import and rankings (acts_import.cpp), clashes
+// and undo (acts_clashes.cpp). actBatch picks the one for the act.
 
 #include "core/event/event_acts.h"
 
@@ -54,6 +55,11 @@ ActResult batchOf(const acts::PoolOut& act, const ActContext& context);
 ActResult batchOf(const acts::CardNote& act, const ActContext& context);
 ActResult batchOf(const acts::CardTakeBack& act, const ActContext& context);
 ActResult batchOf(const acts::ExcludeBlack& act, const ActContext& context);
+
+ActResult batchOf(const acts::EntriesImport& act, const ActContext& context);
+ActResult batchOf(const acts::EntryDoubtful& act, const ActContext& context);
+ActResult batchOf(const acts::RankingsSet& act, const ActContext& context);
+ActResult batchOf(const acts::RankingsFill& act, const ActContext& context);
 
 ActResult batchOf(const acts::Settle& act, const ActContext& context);
 ActResult batchOf(const acts::Undo& act, const ActContext& context);

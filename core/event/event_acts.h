@@ -33,6 +33,9 @@ struct ActContext {
 struct ActBatch {
   std::vector<facts::FactPair> pairs;
   bool undoable = true;  // false for an undo, which is never undone itself
+  // What the page tells the organiser about the act beyond the view (an import's names and its
+  // doubtful entries, how many values a ranking replaced); null when nothing.
+  nlohmann::ordered_json told = nullptr;
 };
 
 // What was typed makes no change, and why, in a message the page shows where it was typed (an

@@ -77,6 +77,7 @@ class Members {
     return whole(name);
   }
 
+  const json& object() const { return object_; }
   void noOthers() const {
     for (const auto& [name, value] : object_.items())
       if (!read_.contains(name)) throw Malformed{what_ + " has an unknown field " + name};
@@ -191,6 +192,50 @@ engine::RoundKind readKind(const std::string& text) {
   if (text == "cut") return engine::RoundKind::Cut;
   if (text == "de") return engine::RoundKind::De;
   throw Malformed{"the kind is not pools, cut or de"};
+}
+
+ImportChoices readChoices(Members& members) {
+  std::vector<std::string> read;
+  auto choices = importChoicesOf(members.object(), read);
+  for (const auto& name : read) members.find(name);
+  if (auto* why = std::get_if<std::string>(&choices)) throw Malformed{*why};
+  return std::get<ImportChoices>(std::move(choices));
+}
+
+std::vector<RankingStanding> readStandings(const json& value) {
+  if (!value.is_array()) throw Malformed{"the standings are not a list"};
+  std::vector<RankingStanding> standings;
+  for (const auto& item : value) {
+    Members members(item, "a standing");
+    RankingStanding standing;
+    standing.name = members.text("name");
+    standing.club = members.optionalText("club");
+    const auto& rank = members.need("rank");
+    if (!rank.is_number() || !std::isfinite(rank.get<double>()) || rank.get<double>() <= 0)
+      throw Malformed{"a standing's rank is not a number above 0"};
+    standing.rank = rank.get<double>();
+    members.noOthers();
+    standings.push_back(std::move(standing));
+  }
+  return standings;
+}
+
+std::vector<RankingColumnFill> readFills(const json& value) {
+  if (!value.is_array()) throw Malformed{"the columns are not a list"};
+  std::vector<RankingColumnFill> fills;
+  for (const auto& item : value) {
+    Members members(item, "a ranking column");
+    RankingColumnFill fill;
+    fill.at = members.whole("at");
+    if (fill.at < 0 || fill.at > 4) throw Malformed{"a ranking column is not one of the five"};
+    fill.standings = readStandings(members.need("standings"));
+    if (const auto* fencers = members.find("fencers"); fencers != nullptr && !fencers->is_null())
+      fill.fencers = readTexts(*fencers, "the fencers");
+    if (members.find("clear") != nullptr) fill.clear = members.flag("clear");
+    members.noOthers();
+    fills.push_back(std::move(fill));
+  }
+  return fills;
 }
 
 using Reader = std::function<EventAct(Members&)>;
@@ -378,6 +423,19 @@ const std::map<std::string, Reader, std::less<>>& readers() {
          return acts::Settle{std::move(clash), m.text("entry")};
        }},
       {"undo", [](Members& m) -> EventAct { return acts::Undo{readPairs(m.need("record"))}; }},
+      {"entries_import", [](Members& m) -> EventAct { return acts::EntriesImport{readChoices(m)}; }},
+      {"entry_doubtful",
+       [](Members& m) -> EventAct {
+         acts::EntryDoubtful answer;
+         answer.fencer = m.text("fencer");
+         const auto entry = engine::FencerRecord::fromValue(m.need("entry"));
+         if (!entry) throw Malformed{"the entry is not a fencer"};
+         answer.entry = *entry;
+         answer.same = m.flag("same");
+         return answer;
+       }},
+      {"rankings_set", [](Members& m) -> EventAct { return acts::RankingsSet{readTexts(m.need("sources"), "the sources")}; }},
+      {"rankings_fill", [](Members& m) -> EventAct { return acts::RankingsFill{readFills(m.need("columns"))}; }},
   };
   return table;
 }
@@ -396,7 +454,7 @@ std::string_view actName(const EventAct& act) {
       "draw_throw",   "draw_bring_back", "fencers_put_back", "late_add",     "late_remove",      "fencer_move",
       "move_back",    "place_set",     "referees_give", "pistes_free",     "bout_boxes",       "bout_hits",
       "bout_priority", "pool_out",     "card_note",    "card_take_back",   "exclude_black",    "settle",
-      "undo"};
+      "undo",         "entries_import", "entry_doubtful", "rankings_set", "rankings_fill"};
   return names[act.index()];
 }
 
@@ -409,6 +467,14 @@ std::variant<EventAct, ActRefusal> parseEventAct(const json& act) {
     auto read = reader->second(members);
     members.noOthers();
     return read;
+  } catch (const Malformed& malformed) {
+    return refuse(malformed.why);
+  }
+}
+
+std::variant<std::vector<RankingStanding>, ActRefusal> parseStandings(const json& standings) {
+  try {
+    return readStandings(standings);
   } catch (const Malformed& malformed) {
     return refuse(malformed.why);
   }

@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/engine/formula/formula_rounds.h"
+#include "core/engine/fencers/fencer_record.h"
+#include "core/event/entry_import_reading.h"
 #include "core/facts/fact_keys.h"
 
 namespace varnel::event {
@@ -34,6 +36,23 @@ struct FoundFencer {
   bool operator==(const FoundFencer&) const = default;
 };
 
+// One fencer of a fetched ranking.
+struct RankingStanding {
+  std::string name, club;
+  double rank = 0;
+  bool operator==(const RankingStanding&) const = default;
+};
+
+// A ranking to match against the fencers for the ranking column at `at` (0 for `rank`, up to 4):
+// only the fencers listed (all when absent); `clear` empties the column of those not on it.
+struct RankingColumnFill {
+  int at = 0;
+  std::vector<RankingStanding> standings;
+  std::optional<std::vector<std::string>> fencers;
+  bool clear = false;
+  bool operator==(const RankingColumnFill&) const = default;
+};
+
 // A referee of the competition as the page's description lists them.
 struct Referee {
   std::string id, label, club;
@@ -54,6 +73,12 @@ struct FencerSave { std::string fencer; FencerFields fields; };
 struct FencerRemove { std::string fencer; };
 struct NamesHideAll {};
 struct NamesShowAll {};
+// An entry list read with the organiser's choices: the new fencers added, the entered ones updated.
+struct EntriesImport { ImportChoices choices; };
+// The organiser's answer about a doubtful entry: the same fencer as `fencer`, or another one.
+struct EntryDoubtful { std::string fencer; engine::FencerRecord entry; bool same = false; };
+struct RankingsSet { std::vector<std::string> sources; };
+struct RankingsFill { std::vector<RankingColumnFill> columns; };
 struct RoundsPreset { std::string preset; };
 struct RoundInsert { int at = 0; engine::RoundKind kind = engine::RoundKind::Pools; };
 struct RoundRemove { int at = 0; };
@@ -112,7 +137,8 @@ using EventAct =
                  acts::DrawBringBack, acts::FencersPutBack, acts::LateAdd, acts::LateRemove, acts::FencerMove,
                  acts::MoveBack, acts::PlaceSet, acts::RefereesGive, acts::PistesFree, acts::BoutBoxes,
                  acts::BoutHits, acts::BoutPriority, acts::PoolOut, acts::CardNote, acts::CardTakeBack,
-                 acts::ExcludeBlack, acts::Settle, acts::Undo>;
+                 acts::ExcludeBlack, acts::Settle, acts::Undo, acts::EntriesImport, acts::EntryDoubtful,
+                 acts::RankingsSet, acts::RankingsFill>;
 
 // An act the host will not carry out, and why, in one plain sentence.
 struct ActRefusal {
@@ -129,6 +155,9 @@ std::string_view actName(const EventAct& act);
 // The act the page's JSON names, or why it is refused: not an object, an unknown act, a field
 // missing, of the wrong shape, or one the act does not have.
 std::variant<EventAct, ActRefusal> parseEventAct(const nlohmann::json& act);
+
+// A fetched ranking's standings as the page sends them back ({name, club?, rank} each).
+std::variant<std::vector<RankingStanding>, ActRefusal> parseStandings(const nlohmann::json& standings);
 
 // A message the page translates: a catalogue key and its values.
 struct Message {

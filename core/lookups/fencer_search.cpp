@@ -129,6 +129,27 @@ std::string membershipPath(std::string_view licence, const EventKind& event) {
   return "/lookup/bf/" + encoded(licence) + "?" + eventQuery(event);
 }
 
+std::string rankingPath(std::string_view source, const EventKind& event) {
+  return "/lookup/ranking/" + encoded(source) + "?" + eventQuery(event);
+}
+
+Json rankingAnswer(const std::optional<Json>& answer) {
+  if (!answer || !answer->is_object() || !answer->contains("ranking")) return Json{{"ranking", nullptr}, {"failed", true}};
+  const auto& ranking = (*answer)["ranking"];
+  if (!ranking.is_object()) return Json{{"ranking", nullptr}, {"failed", false}};
+  Json standings = Json::array();
+  if (const auto listed = ranking.find("standings"); listed != ranking.end() && listed->is_array()) {
+    for (const auto& standing : *listed) {
+      if (!standing.is_object()) continue;
+      const auto rank = standing.find("rank");
+      const auto name = textOf(standing, "name");
+      if (name.empty() || rank == standing.end() || !rank->is_number() || rank->get<double>() <= 0) continue;
+      standings.push_back(Json{{"name", name}, {"club", textOf(standing, "club")}, {"rank", *rank}});
+    }
+  }
+  return Json{{"ranking", {{"name", textOf(ranking, "name")}, {"standings", std::move(standings)}}}, {"failed", false}};
+}
+
 Json searchAnswer(const std::optional<Json>& fencers, const Membership& membership, std::string_view asked,
                   std::string_view today) {
   const auto* listed = fencers && fencers->is_object() && fencers->contains("fencers") && (*fencers)["fencers"].is_array()

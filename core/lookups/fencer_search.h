@@ -42,6 +42,13 @@ std::optional<std::string> membershipToAsk(const FencerSearch& search);
 //   /lookup/bf/{licence}?weapon=…&gender=…&category=…
 std::string fencerSearchPath(const FencerSearch& search);
 std::string membershipPath(std::string_view licence, const EventKind& event);
+//   /lookup/ranking/{source}?weapon=…&gender=…&category=…
+std::string rankingPath(std::string_view source, const EventKind& event);
+
+// One ranking's answer for the page: {ranking: null or {name, standings: [{name, club, rank}]},
+// failed}. Nothing (the request failed) gives failed; standings without a name or a rank above 0
+// are left out.
+nlohmann::ordered_json rankingAnswer(const std::optional<nlohmann::ordered_json>& answer);
 
 // The answer of one search, from the fencer search's answer (nothing when it failed, or was not
 // {fencers: [...]}) and the membership look-up, with `today` (ISO date) telling what has expired:

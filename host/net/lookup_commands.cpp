@@ -93,6 +93,19 @@ void addLookupCommands(bridge::CommandTable& table, const std::shared_ptr<Servic
         std::move(reply));
   });
 
+  table.addLater("ranking_lookup", [worker](const json& args, bridge::Reply reply) {
+    auto texts =
+        args.is_object() ? textsOf(args, {"source", "weapon", "gender", "category"}, {"source"}) : std::nullopt;
+    if (!texts || texts->size() != args.size()) return reply(Refusal{"Malformed arguments for ranking_lookup"});
+    worker->run("ranking_lookup",
+        [path = lookups::rankingPath((*texts)["source"], eventKindOf(*texts))](ServiceWorker& service) -> Outcome {
+          auto client = service.client();
+          if (auto* failure = std::get_if<store::Failure>(&client)) return Refusal{failure->text};
+          return lookups::rankingAnswer(lookUp(*std::get<ServiceClient*>(client), path).answer);
+        },
+        std::move(reply));
+  });
+
   table.addLater("licences_check", [worker](const json& args, bridge::Reply reply) {
     auto texts = args.is_object() ? textsOf(args, {"event", "weapon", "gender", "category"}, {"event"}) : std::nullopt;
     const auto handle = args.is_object() ? args.find("handle") : args.end();

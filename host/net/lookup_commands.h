@@ -6,6 +6,8 @@
 //   licences_check {handle, event, weapon?, gender?, category?}
 //       → {asked, agree, disagreements}: every checkable fencer of the event in the open store
 //         looked up in turn (core/lookups/licence_check.h)
+//   ranking_lookup {source, weapon?, gender?, category?}
+//       → {ranking: null or {name, standings}, failed}: one ranking source for the event's kind
 // Failures of the service are answers (a problem, or a finding), never refusals; refusals are
 // "Malformed arguments for {command}" and "Unknown store". Signed out, the device answers the
 // look-ups, with nobody found.

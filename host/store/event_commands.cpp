@@ -1,10 +1,13 @@
 #include "host/store/event_commands.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 #include <vector>
 
+#include "core/event/entry_import_reading.h"
 #include "core/event/event_acts.h"
+#include "core/event/ranking_match.h"
 #include "core/event/undo_label.h"
 #include "core/json/bounded_json.h"
 #include "core/views/view_parts.h"
@@ -56,6 +59,31 @@ views::PartsMemo& EventMemo::parts(std::string_view event) {
   return parts_;
 }
 
+bridge::Outcome entriesPreviewOutcome(const CompetitionStore& store, std::string_view event, const nlohmann::json& args,
+                                      EventMemo& memo) {
+  std::vector<std::string> read;
+  auto choices = event::importChoicesOf(args, read);
+  if (std::holds_alternative<std::string>(choices)) return Refusal{"Malformed arguments for entries_preview"};
+  const auto text = [&](const char* name) {
+    const auto found = args.find(name);
+    return found != args.end() && found->is_string() ? found->get<std::string>() : std::string();
+  };
+  const auto& derived = memo.derived(store, event);
+  const bool drawn = std::any_of(derived.stages.begin(), derived.stages.end(),
+                                 [](const engine::Stage& stage) { return stage.drawn.has_value(); });
+  return event::importPreview(event::readImport(std::get<event::ImportChoices>(choices)), derived.fencers, drawn,
+                              text("weapon"), text("gender"));
+}
+
+bridge::Outcome rankingsStatusOutcome(const CompetitionStore& store, std::string_view event,
+                                      const nlohmann::json& standings, EventMemo& memo) {
+  auto parsed = event::parseStandings(standings);
+  if (std::holds_alternative<event::ActRefusal>(parsed)) return Refusal{"Malformed arguments for rankings_status"};
+  const auto status = event::rankingStatus(memo.derived(store, event).fencers,
+                                           std::get<std::vector<event::RankingStanding>>(parsed));
+  return Answer{{"found", status.found}, {"of", status.of}, {"missing", status.missing}, {"unsure", status.unsure}};
+}
+
 nlohmann::ordered_json idleStatus() {
   return {{"waiting", 0}, {"refused", 0}, {"events", nullptr}, {"problem", nullptr}, {"running", false}};
 }
@@ -73,6 +101,7 @@ bridge::Outcome eventActOutcome(CompetitionStore& store, std::string_view event,
 
   std::vector<facts::FactPair> pairs;
   bool undoable = false;
+  Answer told = nullptr;
   {
     const auto& facts = store.log().map();
     const auto& derived = memo.derived(store, event);
@@ -99,6 +128,7 @@ bridge::Outcome eventActOutcome(CompetitionStore& store, std::string_view event,
     auto& batch = std::get<event::ActBatch>(built);
     pairs = std::move(batch.pairs);
     undoable = batch.undoable;
+    told = std::move(batch.told);
   }
   for (const auto& pair : pairs)
     if (!bounded::nestsWithin(pair.value, bounded::maxValueDepth)) return Refusal{std::string(bounded::tooDeepText)};
@@ -116,6 +146,7 @@ bridge::Outcome eventActOutcome(CompetitionStore& store, std::string_view event,
   auto answer = eventViewAnswer(store, event, versions, memo);
   answer["undo"] = std::move(undo);
   answer["status"] = hooks.status ? hooks.status() : idleStatus();
+  if (!told.is_null()) answer["told"] = std::move(told);
   return answer;
 }
 

@@ -2,8 +2,13 @@
 // The event page's commands:
 //   event_view {handle, event, versions?}       → {order, parts: {name: {version, value}}}, only the
 //                                                  parts whose version differs from `versions`
-//   event_act {handle, event, act, versions?}   → {order, parts, undo, status} once the act's batch
-//                                                  is on disk, as store_write stores it
+//   event_act {handle, event, act, versions?}   → {order, parts, undo, status, told?} once the act's
+//                                                  batch is on disk, as store_write stores it
+//   entries_preview {handle, event, text|file, roles?, headed?, weapon?, gender?}
+//                                                → what the import panel shows of an entry list
+//                                                  before it is imported (nothing is written)
+//   rankings_status {handle, event, standings}   → {found, of, missing, unsure} of the entered
+//                                                  fencers against one fetched ranking
 // Refusals: "Unknown store", "Malformed arguments for {command}", "Not an event id", one plain
 // "This change can't be made: {why}." for an act that is unknown, malformed or not allowed as the
 // event stands (nothing is written then), or the store's own failure when the disk failed.
@@ -65,6 +70,15 @@ bridge::Answer eventViewAnswer(const CompetitionStore& store, std::string_view e
 // nothing is written, when the act is unknown, malformed or not allowed.
 bridge::Outcome eventActOutcome(CompetitionStore& store, std::string_view event, const nlohmann::json& act,
                                 const PartVersions& versions, const EventActHooks& hooks, EventMemo& memo);
+
+// The import panel's preview of the list in `args` against the event's fencers; refused with one
+// plain text when the list's arguments have the wrong shape.
+bridge::Outcome entriesPreviewOutcome(const CompetitionStore& store, std::string_view event, const nlohmann::json& args,
+                                      EventMemo& memo);
+
+// How the entered fencers stand against one ranking's standings.
+bridge::Outcome rankingsStatusOutcome(const CompetitionStore& store, std::string_view event,
+                                      const nlohmann::json& standings, EventMemo& memo);
 
 // The sync status of a store that no exchange follows: nothing waiting, nothing running.
 nlohmann::ordered_json idleStatus();

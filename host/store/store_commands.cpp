@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -196,6 +197,38 @@ struct StoreCommands {
     return eventActOutcome(*store, event, args["act"], versionsOf(args), hooks, memos[handle]);
   }
 
+  Outcome entriesPreview(const json& args) {
+    const auto refusal = Refusal{"Malformed arguments for entries_preview"};
+    if (!args.is_object() || !args.contains("handle") || !args["handle"].is_number_integer() ||
+        !args.contains("event") || !args["event"].is_string())
+      return refusal;
+    for (const auto& [name, value] : args.items()) {
+      static const std::set<std::string, std::less<>> known{"handle", "event", "text", "file", "roles",
+                                                            "headed", "hidden", "weapon", "gender"};
+      if (!known.contains(name)) return refusal;
+      if ((name == "weapon" || name == "gender") && !value.is_string()) return refusal;
+    }
+    const auto handle = args["handle"].get<StoreHandle>();
+    auto* store = registry.find(handle);
+    if (store == nullptr) return Refusal{"Unknown store"};
+    const auto event = args["event"].get<std::string>();
+    if (!isEventId(event)) return Refusal{"Not an event id"};
+    return entriesPreviewOutcome(*store, event, args, memos[handle]);
+  }
+
+  Outcome rankingsStatus(const json& args) {
+    if (auto refusal = malformed("rankings_status", args,
+                                 {{"handle", Shape::Handle}, {"event", Shape::Text}, {"standings", Shape::Any}})) {
+      return *refusal;
+    }
+    const auto handle = args["handle"].get<StoreHandle>();
+    auto* store = registry.find(handle);
+    if (store == nullptr) return Refusal{"Unknown store"};
+    const auto event = args["event"].get<std::string>();
+    if (!isEventId(event)) return Refusal{"Not an event id"};
+    return rankingsStatusOutcome(*store, event, args["standings"], memos[handle]);
+  }
+
   static bool isEventId(std::string_view event) {
     return !event.empty() && event.find('/') == std::string_view::npos;
   }
@@ -232,6 +265,8 @@ std::shared_ptr<StoreRegistry> addStoreCommands(bridge::CommandTable& table, Sto
   table.add("store_close", [commands](const json& args) { return commands->close(args); });
   table.add("event_view", [commands](const json& args) { return commands->eventView(args); });
   table.add("event_act", [commands](const json& args) { return commands->eventAct(args); });
+  table.add("entries_preview", [commands](const json& args) { return commands->entriesPreview(args); });
+  table.add("rankings_status", [commands](const json& args) { return commands->rankingsStatus(args); });
   return std::shared_ptr<StoreRegistry>(commands, &commands->registry);
 }
 

@@ -179,5 +179,34 @@ TEST(LookupCommands, TheLicenceCheckReportsEachFencerWhoDisagrees) {
   EXPECT_EQ(device.refusal("fencers_find", json::array()), "Malformed arguments for fencers_find");
 }
 
+// The ranking is the service's; the host answers it with unreadable standings left out, and then
+// matches the event's fencers to it by name key, the club telling apart fencers of one name.
+TEST(LookupCommands, ARankingIsLookedUpAndTheFencersStandAgainstIt) {
+  ScratchFolder folder;
+  ServiceProgram service(folder.path() / "service", {"--lookups", lookupsFile});
+  ASSERT_GT(service.port(), 0);
+  Device device(folder.path() / "device", service.base());
+  const json ask{{"source", "GBR"}, {"weapon", "foil"}, {"gender", "women"}, {"category", "Senior"}};
+  const auto ranking = device.answer("ranking_lookup", ask);
+  EXPECT_EQ(ranking, ordered_json::parse(R"({"ranking":{"name":"British Fencing ranking","standings":[
+      {"name":"NÚÑEZ, Ana","club":"Salle Boston","rank":12},{"name":"Tom Anand","club":"Haverstock","rank":3}]},
+      "failed":false})"));
+  EXPECT_EQ(device.answer("ranking_lookup", {{"source", "fie"}}), ordered_json::parse(R"({"ranking":null,"failed":false})"));
+
+  const auto handle = device.answer("store_open", {{"competition", competition}})["handle"].get<store::StoreHandle>();
+  writeFencers(device, handle);
+  const auto status = device.answer("rankings_status", {{"handle", handle}, {"event", event},
+                                                        {"standings", ranking["ranking"]["standings"]}});
+  EXPECT_EQ(status["found"], 1);
+  EXPECT_EQ(status["of"], 7);
+  EXPECT_EQ(status["missing"].size(), 6u);
+
+  service.stop();
+  EXPECT_EQ(device.answer("ranking_lookup", ask)["failed"], true);
+  EXPECT_EQ(device.refusal("ranking_lookup", {{"source", 3}}), "Malformed arguments for ranking_lookup");
+  EXPECT_EQ(device.refusal("rankings_status", {{"handle", handle}, {"event", event}, {"standings", {{{"name", "x"}}}}}),
+            "Malformed arguments for rankings_status");
+}
+
 }  // namespace
 }  // namespace varnel::net

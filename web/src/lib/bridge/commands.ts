@@ -1,7 +1,7 @@
 // The page bridge's commands and host events, mirroring the host's command table: each command
 // takes one JSON object and answers JSON, or is refused with one plain text.
 
-import type { EventCommands } from '$lib/event/event_contract';
+import type { EventCommands, RankingStanding } from '$lib/event/event_contract';
 
 export type AddressKind = 'cable' | 'wifi';
 
@@ -132,6 +132,12 @@ export interface Commands extends EventCommands {
   store_sync: { args: { handle: number }; answer: SyncStatus };
   store_status: { args: { handle: number }; answer: SyncStatus };
   // The event page's parts and acts (shapes in lib/event/event_contract.ts).
+  // One ranking source for the event's kind: null when the service has none, `failed` when it
+  // could not be asked.
+  ranking_lookup: {
+    args: { source: string; weapon: string; gender: string; category: string };
+    answer: { ranking: { name: string; standings: RankingStanding[] } | null; failed: boolean };
+  };
   event_view: EventCommands['event_view'];
   event_act: EventCommands['event_act'];
 }

@@ -110,7 +110,94 @@ export type EventAct =
   // clashes: `clash` and `entry` are the ids the clashes part carries
   | { act: 'settle'; clash: string; entry: string }
   // writes a record back, never itself undoable
-  | { act: 'undo'; record: UndoRecord };
+  | { act: 'undo'; record: UndoRecord }
+  // entry import: the list as the panel holds it; the host reads, compares and writes
+  | ({ act: 'entries_import' } & ImportList)
+  | { act: 'entry_doubtful'; fencer: string; entry: ImportedEntry; same: boolean }
+  // ranking sources, and the ranks a fetched ranking fills
+  | { act: 'rankings_set'; sources: string[] }
+  | { act: 'rankings_fill'; columns: RankingColumnFill[] };
+
+// An entry list as the import panel holds it: the pasted text or the file's bytes in base64, the
+// column roles and the headings box as the organiser left them (absent: as the host read them).
+export type ImportList = ({ text: string } | { file: string }) & {
+  roles?: string[];
+  headed?: boolean;
+  hidden?: boolean;
+};
+
+// An entry as the host read it from a list.
+export interface ImportedEntry {
+  given: string;
+  family: string;
+  club: string;
+  nation: string;
+  licence: string;
+  rank?: number;
+  second?: number;
+  third?: number;
+  fourth?: number;
+  fifth?: number;
+  gender?: 'men' | 'women';
+  hidden?: boolean;
+}
+
+// What the import panel shows of a list before importing it.
+export interface ImportPreview {
+  format: 'empty' | 'xml' | 'csv' | 'tsv' | 'fff';
+  count: number;
+  entries?: ImportedEntry[];
+  // XML: the weapon and gender the file names when they are not the event's
+  otherEvent?: { weapon: string; gender: string } | null;
+  // delimited text
+  headed?: boolean;
+  roles?: string[];
+  headings?: string[] | null;
+  rows?: string[][];
+  dataRows?: number;
+  unsplit?: boolean;
+  noName?: boolean;
+  difference?: { new: number; updated: number; same: number; check: number };
+}
+
+// A doubtful entry of an import: the entered fencer and the list's entry of the same name.
+export interface DoubtfulEntry {
+  fencer: string;
+  name: string;
+  was: ImportedEntry;
+  entry: ImportedEntry;
+}
+
+// What an import wrote, for its message.
+export interface ImportTold {
+  added: string[];
+  changed: string[];
+  same: string[];
+  doubtful: DoubtfulEntry[];
+  notRead: string[];
+}
+
+export interface RankingStanding {
+  name: string;
+  club?: string;
+  rank: number;
+}
+
+// One ranking matched for the ranking column `at` (0 for rank … 4 for fifth): only the fencers
+// listed (all when absent); `clear` empties the column of those not on it.
+export interface RankingColumnFill {
+  at: number;
+  standings: RankingStanding[];
+  fencers?: string[];
+  clear?: boolean;
+}
+
+export interface RankingsStatus {
+  found: number;
+  of: number;
+  missing: string[];
+  unsure: string[];
+}
 
 export type EventActName = EventAct['act'];
 
@@ -157,6 +244,8 @@ export interface ActAnswer extends ViewParts {
   problem?: Message;
   // The typed score is level: nothing was written, and the page asks who won on priority.
   level?: number;
+  // What the act tells beyond the view (an import's names, the values a ranking replaced).
+  told?: unknown;
 }
 
 // How one act went, as the page's `ask` tells its caller.
@@ -166,6 +255,7 @@ export interface ActOutcome {
   refused?: string;
   problem?: Message;
   level?: number;
+  told?: unknown;
 }
 
 // The "frame" part: what the frame shows, derived by the host.
@@ -189,6 +279,16 @@ export interface EventCommands {
   event_act: {
     args: { handle: number; event: string; act: EventAct; versions?: Record<string, string> };
     answer: ActAnswer;
+  };
+  // An entry list read and compared with the event's fencers; nothing is written.
+  entries_preview: {
+    args: { handle: number; event: string; weapon?: string; gender?: string } & ImportList;
+    answer: ImportPreview;
+  };
+  // How the entered fencers stand against one fetched ranking.
+  rankings_status: {
+    args: { handle: number; event: string; standings: RankingStanding[] };
+    answer: RankingsStatus;
   };
 }
 

@@ -232,7 +232,7 @@ export class EventPage {
     if (answer.problem !== undefined) return { done: false, problem: answer.problem };
     if (answer.level !== undefined) return { done: false, level: answer.level };
     if (answer.undo !== null && act.act !== 'undo') this.#undo = [...this.#undo, answer.undo];
-    return { done: true };
+    return answer.told === undefined ? { done: true } : { done: true, told: answer.told };
   };
 
   // Whether the view changed since `versions`, taking the changed parts. An act refused because
