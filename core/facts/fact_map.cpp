@@ -85,7 +85,7 @@ std::span<const LogEntry* const> FactMap::heads(std::string_view key) const {
 
 const nlohmann::json* FactMap::current(std::string_view key) const {
   const auto found = heads(key);
-  return found.empty() ? nullptr : &found.front()->value;
+  return found.empty() ? nullptr : &found.front()->value.get();
 }
 
 std::vector<const KeyHeads*> FactMap::withPrefix(std::string_view prefix) const {
