@@ -60,6 +60,7 @@ void FactLog::add(LogEntry entry) {
 
   const bool alreadyReplaced = !isNewKey && replaced_.contains({keySlot, stored.id});
   bool changed = false;
+  bool removedHead = false;
   for (const auto& id : stored.replaces) {
     if (id == stored.id) continue;
     if (deviceOf(id) == device_) namedOwnIds_.insert(id);
@@ -69,6 +70,7 @@ void FactLog::add(LogEntry entry) {
       heads.erase(head);
       --headCount_;
       changed = true;
+      removedHead = true;
     }
   }
   if (!alreadyReplaced) {
@@ -79,9 +81,11 @@ void FactLog::add(LogEntry entry) {
     changed = true;
   }
   if (!changed) return;
+  // Only a head that went can move the key's first place later; otherwise the new entry, the
+  // latest of all, leaves it where it was.
   std::uint32_t firstPlace = FactMap::none;
-  if (heads.size() == 1 && heads.front() == &stored) {
-    firstPlace = place;  // the usual case: a key's one version, or one that replaced all the others
+  if (!removedHead) {
+    firstPlace = std::min(map_.firstPlaces_[keySlot], alreadyReplaced ? FactMap::none : place);
   } else {
     for (const auto* head : heads) firstPlace = std::min(firstPlace, placeOf(head->id));
   }
