@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -36,7 +35,7 @@ class FactLog {
 
   // In arrival order. Entries never move once added, so references to them stay valid.
   const LogEntries& entries() const { return entries_; }
-  bool contains(std::string_view id) const { return ids_.contains(id); }
+  bool contains(std::string_view id) const { return placeOf(id) != FactMap::none; }
 
   // The entry with this id, or nullptr.
   const LogEntry* find(std::string_view id) const;
@@ -72,6 +71,12 @@ class FactLog {
   // Adds entries read back from this log's own storage, without handing copies back: opening a
   // store. Entries whose id the log holds already are skipped, as in merge.
   void load(std::vector<LogEntry>&& list);
+  void load(LogEntry&& entry);
+
+  // The log's own copy of a key it holds: an entry made with it shares the text.
+  std::optional<SharedText> heldKey(std::string_view key) const;
+  // The same, or a new copy when the log does not hold the key.
+  SharedText sharedKey(std::string_view key) const;
 
  private:
 
@@ -88,14 +93,22 @@ class FactLog {
   };
 
   void add(LogEntry entry);
+  // The place in entries_ of the entry with this id, or FactMap::none.
+  std::uint32_t placeOf(std::string_view id) const;
+  void indexId(std::uint32_t place);
+  // Makes room in the id table for `count` entries in all.
+  void reserveIds(std::size_t count);
   // The next id of this device that no held entry has or names.
   std::string nextId();
 
   std::string device_;
   LogEntries entries_;
   std::uint64_t counter_ = 0;
-  // Views into entries_, whose elements never move.
-  std::unordered_map<std::string_view, std::uint32_t> ids_;  // id to its place in entries_
+  // Open addressing over entries_ by id: place + 1 per slot, 0 for an empty slot. Four bytes an
+  // entry instead of a node with a copy of the view.
+  std::vector<std::uint32_t> idTable_;
+  // Each key's text, by its slot in map_: what later versions of the key share.
+  std::vector<SharedText> keys_;
   // Each key's heads, sorted by id, by the key's slot in map_. Each list's buffer stays where it is
   // when this outer list grows, so map_ can view it.
   std::vector<std::vector<const LogEntry*>> heads_;

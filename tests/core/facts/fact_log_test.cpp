@@ -204,6 +204,36 @@ TEST(FactLog, CopyIsIndependentOfItsOriginal) {
   EXPECT_EQ(headIdsOf(original.read(), key), std::vector<std::string>{"a/000001"});
 }
 
+// A key is held once, whichever way its versions came in; a value is shared by the copies of its
+// version (a write's answer, a merge's list of what was added).
+TEST(FactLog, VersionsOfAKeyShareItsTextAndCopiesShareTheValue) {
+  FactLog log("d");
+  const auto written = log.write(std::string(key), json{{"hits", {5, 3}}}, at);
+  const auto added = log.merge(std::vector{entry("b/000001", std::string(key), false, {"d/000001"})});
+  log.load(entry("c/000001", std::string(key), true));
+  const auto& entries = log.entries();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_TRUE(entries[1].key.sharesWith(entries[0].key));
+  EXPECT_TRUE(entries[2].key.sharesWith(entries[0].key));
+  EXPECT_TRUE(added[0].key.sharesWith(entries[0].key));
+  EXPECT_TRUE(written.value.sharesWith(entries[0].value));
+  EXPECT_EQ(written, entries[0]);
+  EXPECT_EQ(log.map().heads(key).size(), 2u);  // c/000001 replaces nothing
+}
+
+// The id index grows as the log does: every id stays found, a merge of the same ids adds nothing.
+TEST(FactLog, FindsEveryIdAsTheLogGrows) {
+  FactLog log("d");
+  std::vector<LogEntry> list;
+  for (int n = 1; n <= 3000; ++n) list.push_back(entry("b/" + std::to_string(n), "k" + std::to_string(n), n));
+  EXPECT_EQ(log.merge(list).size(), list.size());
+  EXPECT_TRUE(log.merge(list).empty());
+  for (const auto& each : list) ASSERT_EQ(log.find(each.id), &log.entries()[static_cast<std::size_t>(each.value->get<int>() - 1)]);
+  EXPECT_FALSE(log.contains("b/0"));
+  EXPECT_FALSE(log.contains("b/3001"));
+  EXPECT_EQ(log.write("k1", true, at).id, "d/000001");
+}
+
 // Found by the facts fuzz target: the device's next id was already named by a held version, so the
 // new version and that one replaced each other and the key was left without a current value.
 TEST(FactLog, WriteSkipsIdsThatAHeldVersionAlreadyNames) {
