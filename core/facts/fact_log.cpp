@@ -45,6 +45,7 @@ void FactLog::add(LogEntry entry) {
   const bool isNewKey = keySlot == FactMap::none;
   if (!isNewKey && !entry.key.sharesWith(keys_[keySlot])) entry.key = keys_[keySlot];
 
+  reserveNamed(namedCount_ + entry.replaces.size());
   const auto place = static_cast<std::uint32_t>(entries_.size());
   const auto& stored = entries_.push_back(std::move(entry));
   indexId(place);
@@ -58,25 +59,21 @@ void FactLog::add(LogEntry entry) {
   }
   auto& heads = heads_[keySlot];
 
-  const bool alreadyReplaced = !isNewKey && replaced_.contains({keySlot, stored.id});
+  const bool alreadyReplaced = !isNewKey && isNamed(keySlot, stored.id);
   bool changed = false;
   bool removedHead = false;
   for (const auto& id : stored.replaces) {
     if (id == stored.id) continue;
     if (deviceOf(id) == device_) namedOwnIds_.insert(id);
-    replaced_.insert({keySlot, id});
-    const auto head = std::find_if(heads.begin(), heads.end(), [&](const LogEntry* held) { return held->id == id; });
-    if (head != heads.end()) {
-      heads.erase(head);
+    indexNamed(place, id);
+    if (heads.erase(id)) {
       --headCount_;
       changed = true;
       removedHead = true;
     }
   }
   if (!alreadyReplaced) {
-    const auto position = std::lower_bound(heads.begin(), heads.end(), stored.id,
-                                           [](const LogEntry* held, const std::string& id) { return held->id < id; });
-    heads.insert(position, &stored);
+    heads.insert(&stored);
     ++headCount_;
     changed = true;
   }
@@ -87,9 +84,9 @@ void FactLog::add(LogEntry entry) {
   if (!removedHead) {
     firstPlace = std::min(map_.firstPlaces_[keySlot], alreadyReplaced ? FactMap::none : place);
   } else {
-    for (const auto* head : heads) firstPlace = std::min(firstPlace, placeOf(head->id));
+    for (const auto* head : heads.span()) firstPlace = std::min(firstPlace, placeOf(head->id));
   }
-  map_.setHeads(keySlot, heads, firstPlace);
+  map_.setHeads(keySlot, heads.span(), firstPlace);
 }
 
 std::uint32_t FactLog::placeOf(std::string_view id) const {
@@ -123,6 +120,38 @@ void FactLog::reserveIds(std::size_t count) {
     auto slot = std::hash<std::string_view>{}(entries_[place].id) & mask;
     while (idTable_[slot] != 0) slot = (slot + 1) & mask;
     idTable_[slot] = place + 1;
+  }
+}
+
+bool FactLog::isNamed(std::uint32_t keySlot, std::string_view id) const {
+  if (namedTable_.empty()) return false;
+  const auto mask = namedTable_.size() - 1;
+  for (auto slot = std::hash<std::string_view>{}(id) & mask; namedTable_[slot] != 0; slot = (slot + 1) & mask) {
+    const auto& naming = entries_[namedTable_[slot] - 1];
+    // Keys are held once, so the same key is the same text; an entry naming itself replaces nothing.
+    if (!naming.key.sharesWith(keys_[keySlot]) || naming.id == id) continue;
+    if (std::find(naming.replaces.begin(), naming.replaces.end(), id) != naming.replaces.end()) return true;
+  }
+  return false;
+}
+
+void FactLog::indexNamed(std::uint32_t place, std::string_view id) {
+  const auto mask = namedTable_.size() - 1;
+  auto slot = std::hash<std::string_view>{}(id) & mask;
+  while (namedTable_[slot] != 0) slot = (slot + 1) & mask;
+  namedTable_[slot] = place + 1;
+  ++namedCount_;
+}
+
+void FactLog::reserveNamed(std::size_t count) {
+  // As the id table: at most half full, grown by doubling.
+  if (namedTable_.size() >= count * 2 && !namedTable_.empty()) return;
+  namedTable_.assign(std::bit_ceil(std::max<std::size_t>(count * 2, 16)), 0);
+  namedCount_ = 0;
+  for (std::uint32_t place = 0; place < entries_.size(); ++place) {
+    for (const auto& id : entries_[place].replaces) {
+      if (id != entries_[place].id) indexNamed(place, id);
+    }
   }
 }
 

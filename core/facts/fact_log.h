@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <span>
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/facts/fact_map.h"
+#include "core/facts/head_list.h"
 #include "core/facts/log_entries.h"
 #include "core/facts/log_entry.h"
 
@@ -80,24 +82,17 @@ class FactLog {
 
  private:
 
-  // An id named in `replaces` by some entry of the key in slot `key`.
-  struct Replaced {
-    std::uint32_t key;
-    std::string_view id;
-    bool operator==(const Replaced&) const = default;
-  };
-  struct ReplacedHash {
-    std::size_t operator()(const Replaced& replaced) const {
-      return std::hash<std::string_view>{}(replaced.id) * 31 + replaced.key;
-    }
-  };
-
   void add(LogEntry entry);
   // The place in entries_ of the entry with this id, or FactMap::none.
   std::uint32_t placeOf(std::string_view id) const;
   void indexId(std::uint32_t place);
   // Makes room in the id table for `count` entries in all.
   void reserveIds(std::size_t count);
+  // Whether an entry of the key in slot `keySlot` names `id` in `replaces`.
+  bool isNamed(std::uint32_t keySlot, std::string_view id) const;
+  void indexNamed(std::uint32_t place, std::string_view id);
+  // Makes room in the named table for `count` names in all, indexing those of the held entries.
+  void reserveNamed(std::size_t count);
   // The next id of this device that no held entry has or names.
   std::string nextId();
 
@@ -109,10 +104,14 @@ class FactLog {
   std::vector<std::uint32_t> idTable_;
   // Each key's text, by its slot in map_: what later versions of the key share.
   std::vector<SharedText> keys_;
-  // Each key's heads, sorted by id, by the key's slot in map_. Each list's buffer stays where it is
-  // when this outer list grows, so map_ can view it.
-  std::vector<std::vector<const LogEntry*>> heads_;
-  std::unordered_set<Replaced, ReplacedHash> replaced_;
+  // Each key's heads, by the key's slot in map_. A deque, so each list stays where it is as more
+  // keys come and map_ can view it.
+  std::deque<HeadList> heads_;
+  // Open addressing by an id named in `replaces`: place + 1 of the naming entry per slot, 0 for an
+  // empty slot; an entry naming several ids holds several slots. What answers whether a version
+  // that arrives late is replaced already, at a few bytes a name instead of a node.
+  std::vector<std::uint32_t> namedTable_;
+  std::size_t namedCount_ = 0;
   // Ids of this device that held entries name in `replaces`: write never mints one of them.
   std::unordered_set<std::string_view> namedOwnIds_;
   std::size_t headCount_ = 0;

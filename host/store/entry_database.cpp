@@ -44,9 +44,36 @@ std::optional<nlohmann::json> readStoredValue(std::string_view text) {
   return value;
 }
 
+namespace {
+
+// The ids of a list in the form the store writes, ["a","b"], with plain printable ASCII ids: what
+// every stored list of this program's ids is. Nothing for any other text, which the parser reads.
+std::optional<std::vector<std::string>> plainIdList(std::string_view text) {
+  if (text.size() < 2 || text.front() != '[' || text.back() != ']') return std::nullopt;
+  std::vector<std::string> ids;
+  std::size_t at = 1;
+  const auto end = text.size() - 1;
+  while (at < end) {
+    if (text[at] != '"') return std::nullopt;
+    const auto close = text.find('"', at + 1);
+    if (close == std::string_view::npos || close >= end) return std::nullopt;
+    const auto id = text.substr(at + 1, close - at - 1);
+    for (const char byte : id) {
+      if (byte < 0x20 || byte > 0x7E || byte == '\\') return std::nullopt;
+    }
+    ids.emplace_back(id);
+    at = close + 1;
+    if (at < end && (text[at] != ',' || ++at == end)) return std::nullopt;
+  }
+  return ids;
+}
+
+}  // namespace
+
 std::vector<std::string> readStoredReplaces(std::string_view text) {
   std::vector<std::string> replaces;
   if (text == "[]") return replaces;  // most versions are first versions: skip the parser
+  if (auto plain = plainIdList(text)) return std::move(*plain);
   auto parsed = parseJson(text);
   if (!parsed || !parsed->is_array()) return replaces;
   for (const auto& id : *parsed) {

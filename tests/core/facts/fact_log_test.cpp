@@ -222,6 +222,40 @@ TEST(FactLog, VersionsOfAKeyShareItsTextAndCopiesShareTheValue) {
 }
 
 // The id index grows as the log does: every id stays found, a merge of the same ids adds nothing.
+// Thousands of versions name ids the log does not hold yet, arriving one by one while the log's
+// record of named ids grows; each named version, arriving last, must stay hidden behind its own.
+TEST(FactLog, VersionsArrivingAfterTheirReplacementStayHiddenAsTheLogGrows) {
+  FactLog log("d");
+  constexpr int keys = 2000;
+  for (int n = 1; n <= keys; ++n) {
+    log.merge(std::vector{entry("b/" + std::to_string(2 * n), "k" + std::to_string(n), n, {"b/" + std::to_string(2 * n - 1)})});
+  }
+  for (int n = 1; n <= keys; ++n) log.merge(std::vector{entry("b/" + std::to_string(2 * n - 1), "k" + std::to_string(n), -n)});
+  for (int n = 1; n <= keys; ++n) {
+    ASSERT_EQ(headIdsOf(log.map(), "k" + std::to_string(n)), std::vector<std::string>{"b/" + std::to_string(2 * n)});
+  }
+}
+
+// A key's heads go from one to several and back, in sorted order at each step, the live map and a
+// snapshot agreeing.
+TEST(FactLog, HeadsOfAKeyGrowAndShrinkInIdOrder) {
+  FactLog log("c");
+  const auto step = [&](LogEntry version, std::vector<std::string> heads) {
+    log.merge(std::vector{std::move(version)});
+    EXPECT_EQ(headIdsOf(log.map(), key), heads);
+    EXPECT_EQ(headIdsOf(log.read(), key), heads);
+  };
+  step(entry("x/000001", key, 1), {"x/000001"});
+  step(entry("z/000001", key, 2), {"x/000001", "z/000001"});
+  step(entry("y/000001", key, 3), {"x/000001", "y/000001", "z/000001"});
+  step(entry("w/000001", key, 4, {"y/000001"}), {"w/000001", "x/000001", "z/000001"});
+  step(entry("v/000001", key, 5, {"w/000001", "x/000001"}), {"v/000001", "z/000001"});
+  step(entry("u/000001", key, 6, {"v/000001", "z/000001"}), {"u/000001"});
+  step(entry("t/000001", key, 7, {"u/000001"}), {"t/000001"});
+  step(entry("s/000001", key, 8, {"y/000001"}), {"s/000001", "t/000001"});
+  EXPECT_EQ(*log.map().current(key), json(8));
+}
+
 TEST(FactLog, FindsEveryIdAsTheLogGrows) {
   FactLog log("d");
   std::vector<LogEntry> list;
