@@ -137,19 +137,25 @@ Result<std::size_t> store(Connection& connection, std::span<const facts::LogEntr
 EntryDatabase::EntryDatabase(Connection connection) : connection_(std::move(connection)) {}
 
 Result<Done> EntryDatabase::eachRow(const std::function<void(const StoredRow&)>& visit) {
-  auto prepared = connection_.prepare("SELECT id, key, value, replaces, at FROM entries ORDER BY id");
-  if (auto* failure = std::get_if<Failure>(&prepared)) return *failure;
-  auto& statement = std::get<Statement>(prepared);
-  for (;;) {
-    auto state = statement.step();
-    if (auto* failure = std::get_if<Failure>(&state)) return *failure;
-    if (std::get<StepState>(state) == StepState::Done) break;
-    visit(StoredRow{.id = statement.text(0),
-                    .key = statement.text(1),
-                    .value = statement.text(2),
-                    .replaces = statement.text(3),
-                    .at = statement.text(4)});
+  {
+    auto prepared = connection_.prepare("SELECT id, key, value, replaces, at FROM entries ORDER BY id");
+    if (auto* failure = std::get_if<Failure>(&prepared)) return *failure;
+    auto& statement = std::get<Statement>(prepared);
+    for (;;) {
+      auto state = statement.step();
+      if (auto* failure = std::get_if<Failure>(&state)) return *failure;
+      if (std::get<StepState>(state) == StepState::Done) break;
+      visit(StoredRow{.id = statement.text(0),
+                      .key = statement.text(1),
+                      .value = statement.text(2),
+                      .replaces = statement.text(3),
+                      .at = statement.text(4)});
+    }
   }
+  // The walk filled the page cache with every page of the table, which the log now holds in its
+  // own form: give that memory back rather than keep it for as long as the store is open. A write
+  // reads the few pages it needs again. Failing to shrink changes nothing, so it is not an error.
+  (void)connection_.execute("PRAGMA shrink_memory");
   return Done{};
 }
 
