@@ -67,7 +67,7 @@ Reply exchangeLog(Database& database, std::string_view competitionId, std::strin
     const auto entry = facts::logEntryFromJson(element);
     // A value deeper than a device's store takes would be skipped by every device that fetched it.
     if (!entry || !isVersionId(entry->id) || !isFactKey(entry->key) ||
-        !bounded::nestsWithin(entry->value, bounded::maxValueDepth)) {
+        !bounded::nestsWithin(*entry->value, bounded::maxValueDepth)) {
       // Only something with an id can be named as refused; anything else is dropped unnoticed.
       if (element.is_object() && element.contains("id") && element["id"].is_string())
         refused.push_back(element["id"].get<std::string>());

@@ -1,6 +1,7 @@
 #include "core/facts/fact_log.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdio>
 #include <limits>
@@ -36,63 +37,149 @@ FactLog& FactLog::operator=(const FactLog& other) {
 // names, and is itself a head unless an entry already held names it. An entry naming its own id
 // replaces nothing: only another version can supersede it.
 void FactLog::add(LogEntry entry) {
-  if (entries_.size() >= std::numeric_limits<std::uint32_t>::max()) {
-    throw std::length_error("A fact log holds at most 2^32 - 1 versions");
+  if (entries_.size() >= std::numeric_limits<std::uint32_t>::max() - 1) {
+    throw std::length_error("A fact log holds at most 2^32 - 2 versions");
   }
+  const auto hash = std::hash<std::string_view>{}(entry.key.view());
+  auto keySlot = map_.slotOf(entry.key, hash);
+  const bool isNewKey = keySlot == FactMap::none;
+  if (!isNewKey && !entry.key.sharesWith(keys_[keySlot])) entry.key = keys_[keySlot];
+
+  reserveNamed(namedCount_ + entry.replaces.size());
   const auto place = static_cast<std::uint32_t>(entries_.size());
   const auto& stored = entries_.push_back(std::move(entry));
-  ids_.emplace(stored.id, place);
+  indexId(place);
   if (deviceOf(stored.id) == device_) {
     if (const auto sequence = sequenceOf(stored.id)) counter_ = std::max(counter_, *sequence);
   }
-
-  const auto hash = std::hash<std::string_view>{}(stored.key);
-  auto keySlot = map_.slotOf(stored.key, hash);
-  const bool isNewKey = keySlot == FactMap::none;
   if (isNewKey) {
     keySlot = map_.addKey(stored.key, hash);
     heads_.emplace_back();
+    keys_.push_back(stored.key);
   }
   auto& heads = heads_[keySlot];
 
-  const bool alreadyReplaced = !isNewKey && replaced_.contains({keySlot, stored.id});
+  const bool alreadyReplaced = !isNewKey && isNamed(keySlot, stored.id);
   bool changed = false;
+  bool removedHead = false;
   for (const auto& id : stored.replaces) {
     if (id == stored.id) continue;
     if (deviceOf(id) == device_) namedOwnIds_.insert(id);
-    replaced_.insert({keySlot, id});
-    const auto head = std::find_if(heads.begin(), heads.end(), [&](const LogEntry* held) { return held->id == id; });
-    if (head != heads.end()) {
-      heads.erase(head);
+    indexNamed(place, id);
+    if (heads.erase(id)) {
       --headCount_;
       changed = true;
+      removedHead = true;
     }
   }
   if (!alreadyReplaced) {
-    const auto position = std::lower_bound(heads.begin(), heads.end(), stored.id,
-                                           [](const LogEntry* held, const std::string& id) { return held->id < id; });
-    heads.insert(position, &stored);
+    heads.insert(&stored);
     ++headCount_;
     changed = true;
   }
   if (!changed) return;
+  // Only a head that went can move the key's first place later; otherwise the new entry, the
+  // latest of all, leaves it where it was.
   std::uint32_t firstPlace = FactMap::none;
-  for (const auto* head : heads) firstPlace = std::min(firstPlace, ids_.find(head->id)->second);
-  map_.setHeads(keySlot, heads, firstPlace);
+  if (!removedHead) {
+    firstPlace = std::min(map_.firstPlaces_[keySlot], alreadyReplaced ? FactMap::none : place);
+  } else {
+    for (const auto* head : heads.span()) firstPlace = std::min(firstPlace, placeOf(head->id));
+  }
+  map_.setHeads(keySlot, heads.span(), firstPlace);
 }
 
-void FactLog::load(std::vector<LogEntry>&& list) {
-  ids_.reserve(ids_.size() + list.size());
-  for (auto& entry : list) {
-    if (!ids_.contains(entry.id)) add(std::move(entry));
+std::uint32_t FactLog::placeOf(std::string_view id) const {
+  if (idTable_.empty()) return FactMap::none;
+  const auto mask = idTable_.size() - 1;
+  for (auto slot = std::hash<std::string_view>{}(id) & mask; idTable_[slot] != 0; slot = (slot + 1) & mask) {
+    if (entries_[idTable_[slot] - 1].id == id) return idTable_[slot] - 1;
+  }
+  return FactMap::none;
+}
+
+void FactLog::indexId(std::uint32_t place) {
+  if (idTable_.size() < (static_cast<std::size_t>(place) + 1) * 2) {
+    reserveIds(static_cast<std::size_t>(place) + 1);  // indexes every held entry, this one too
+    return;
+  }
+  const auto mask = idTable_.size() - 1;
+  auto slot = std::hash<std::string_view>{}(entries_[place].id) & mask;
+  while (idTable_[slot] != 0) slot = (slot + 1) & mask;
+  idTable_[slot] = place + 1;
+}
+
+void FactLog::reserveIds(std::size_t count) {
+  // Kept at most half full, so a search ends soon; grown by doubling, so indexing stays linear.
+  const auto wanted = std::bit_ceil(std::max<std::size_t>(count * 2, 16));
+  if (idTable_.size() >= wanted) return;
+  idTable_.assign(wanted, 0);
+  const auto mask = wanted - 1;
+  for (std::uint32_t place = 0; place < entries_.size(); ++place) {
+    if (placeOf(entries_[place].id) != FactMap::none) continue;  // a second entry of the same id
+    auto slot = std::hash<std::string_view>{}(entries_[place].id) & mask;
+    while (idTable_[slot] != 0) slot = (slot + 1) & mask;
+    idTable_[slot] = place + 1;
   }
 }
 
+bool FactLog::isNamed(std::uint32_t keySlot, std::string_view id) const {
+  if (namedTable_.empty()) return false;
+  const auto mask = namedTable_.size() - 1;
+  for (auto slot = std::hash<std::string_view>{}(id) & mask; namedTable_[slot] != 0; slot = (slot + 1) & mask) {
+    const auto& naming = entries_[namedTable_[slot] - 1];
+    // Keys are held once, so the same key is the same text; an entry naming itself replaces nothing.
+    if (!naming.key.sharesWith(keys_[keySlot]) || naming.id == id) continue;
+    if (std::find(naming.replaces.begin(), naming.replaces.end(), id) != naming.replaces.end()) return true;
+  }
+  return false;
+}
+
+void FactLog::indexNamed(std::uint32_t place, std::string_view id) {
+  const auto mask = namedTable_.size() - 1;
+  auto slot = std::hash<std::string_view>{}(id) & mask;
+  while (namedTable_[slot] != 0) slot = (slot + 1) & mask;
+  namedTable_[slot] = place + 1;
+  ++namedCount_;
+}
+
+void FactLog::reserveNamed(std::size_t count) {
+  // As the id table: at most half full, grown by doubling.
+  if (namedTable_.size() >= count * 2 && !namedTable_.empty()) return;
+  namedTable_.assign(std::bit_ceil(std::max<std::size_t>(count * 2, 16)), 0);
+  namedCount_ = 0;
+  for (std::uint32_t place = 0; place < entries_.size(); ++place) {
+    for (const auto& id : entries_[place].replaces) {
+      if (id != entries_[place].id) indexNamed(place, id);
+    }
+  }
+}
+
+std::optional<SharedText> FactLog::heldKey(std::string_view key) const {
+  const auto slot = map_.slotOf(key, std::hash<std::string_view>{}(key));
+  if (slot == FactMap::none) return std::nullopt;
+  return keys_[slot];
+}
+
+SharedText FactLog::sharedKey(std::string_view key) const {
+  auto held = heldKey(key);
+  return held ? std::move(*held) : SharedText(key);
+}
+
+void FactLog::load(std::vector<LogEntry>&& list) {
+  reserveIds(entries_.size() + list.size());
+  for (auto& entry : list) load(std::move(entry));
+}
+
+void FactLog::load(LogEntry&& entry) {
+  if (!contains(entry.id)) add(std::move(entry));
+}
+
 std::vector<LogEntry> FactLog::merge(std::span<const LogEntry> list) {
-  ids_.reserve(ids_.size() + list.size());
+  reserveIds(entries_.size() + list.size());
   std::vector<LogEntry> added;
   for (const auto& entry : list) {
-    if (ids_.contains(entry.id)) continue;
+    if (contains(entry.id)) continue;
     add(entry);
     added.push_back(entry);
   }
@@ -100,10 +187,10 @@ std::vector<LogEntry> FactLog::merge(std::span<const LogEntry> list) {
 }
 
 std::vector<LogEntry> FactLog::merge(std::vector<LogEntry>&& list) {
-  ids_.reserve(ids_.size() + list.size());
+  reserveIds(entries_.size() + list.size());
   std::vector<LogEntry> added;
   for (auto& entry : list) {
-    if (ids_.contains(entry.id)) continue;
+    if (contains(entry.id)) continue;
     add(std::move(entry));
     added.push_back(entries_.back());
   }
@@ -111,8 +198,8 @@ std::vector<LogEntry> FactLog::merge(std::vector<LogEntry>&& list) {
 }
 
 const LogEntry* FactLog::find(std::string_view id) const {
-  const auto found = ids_.find(id);
-  return found == ids_.end() ? nullptr : &entries_[found->second];
+  const auto place = placeOf(id);
+  return place == FactMap::none ? nullptr : &entries_[place];
 }
 
 const nlohmann::json* FactLog::currentValue(std::string_view key) const { return map_.current(key); }
@@ -132,12 +219,12 @@ std::string FactLog::nextId() {
     char sequence[24];
     std::snprintf(sequence, sizeof sequence, "%06llu", static_cast<unsigned long long>(counter_));
     auto id = device_ + "/" + sequence;
-    if (!ids_.contains(id) && !namedOwnIds_.contains(id)) return id;
+    if (!contains(id) && !namedOwnIds_.contains(id)) return id;
   }
 }
 
 LogEntry FactLog::write(std::string key, nlohmann::json value, std::string at) {
-  LogEntry entry{nextId(), std::move(key), std::move(value), {}, std::move(at)};
+  LogEntry entry{nextId(), sharedKey(key), std::move(value), {}, at};
   entry.replaces = headIds(entry.key);
   add(entry);
   return entry;

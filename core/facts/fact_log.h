@@ -3,19 +3,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "core/facts/fact_map.h"
+#include "core/facts/head_list.h"
 #include "core/facts/log_entries.h"
 #include "core/facts/log_entry.h"
 
@@ -36,7 +37,7 @@ class FactLog {
 
   // In arrival order. Entries never move once added, so references to them stay valid.
   const LogEntries& entries() const { return entries_; }
-  bool contains(std::string_view id) const { return ids_.contains(id); }
+  bool contains(std::string_view id) const { return placeOf(id) != FactMap::none; }
 
   // The entry with this id, or nullptr.
   const LogEntry* find(std::string_view id) const;
@@ -72,34 +73,45 @@ class FactLog {
   // Adds entries read back from this log's own storage, without handing copies back: opening a
   // store. Entries whose id the log holds already are skipped, as in merge.
   void load(std::vector<LogEntry>&& list);
+  void load(LogEntry&& entry);
+
+  // The log's own copy of a key it holds: an entry made with it shares the text.
+  std::optional<SharedText> heldKey(std::string_view key) const;
+  // The same, or a new copy when the log does not hold the key.
+  SharedText sharedKey(std::string_view key) const;
 
  private:
 
-  // An id named in `replaces` by some entry of the key in slot `key`.
-  struct Replaced {
-    std::uint32_t key;
-    std::string_view id;
-    bool operator==(const Replaced&) const = default;
-  };
-  struct ReplacedHash {
-    std::size_t operator()(const Replaced& replaced) const {
-      return std::hash<std::string_view>{}(replaced.id) * 31 + replaced.key;
-    }
-  };
-
   void add(LogEntry entry);
+  // The place in entries_ of the entry with this id, or FactMap::none.
+  std::uint32_t placeOf(std::string_view id) const;
+  void indexId(std::uint32_t place);
+  // Makes room in the id table for `count` entries in all.
+  void reserveIds(std::size_t count);
+  // Whether an entry of the key in slot `keySlot` names `id` in `replaces`.
+  bool isNamed(std::uint32_t keySlot, std::string_view id) const;
+  void indexNamed(std::uint32_t place, std::string_view id);
+  // Makes room in the named table for `count` names in all, indexing those of the held entries.
+  void reserveNamed(std::size_t count);
   // The next id of this device that no held entry has or names.
   std::string nextId();
 
   std::string device_;
   LogEntries entries_;
   std::uint64_t counter_ = 0;
-  // Views into entries_, whose elements never move.
-  std::unordered_map<std::string_view, std::uint32_t> ids_;  // id to its place in entries_
-  // Each key's heads, sorted by id, by the key's slot in map_. Each list's buffer stays where it is
-  // when this outer list grows, so map_ can view it.
-  std::vector<std::vector<const LogEntry*>> heads_;
-  std::unordered_set<Replaced, ReplacedHash> replaced_;
+  // Open addressing over entries_ by id: place + 1 per slot, 0 for an empty slot. Four bytes an
+  // entry instead of a node with a copy of the view.
+  std::vector<std::uint32_t> idTable_;
+  // Each key's text, by its slot in map_: what later versions of the key share.
+  std::vector<SharedText> keys_;
+  // Each key's heads, by the key's slot in map_. A deque, so each list stays where it is as more
+  // keys come and map_ can view it.
+  std::deque<HeadList> heads_;
+  // Open addressing by an id named in `replaces`: place + 1 of the naming entry per slot, 0 for an
+  // empty slot; an entry naming several ids holds several slots. What answers whether a version
+  // that arrives late is replaced already, at a few bytes a name instead of a node.
+  std::vector<std::uint32_t> namedTable_;
+  std::size_t namedCount_ = 0;
   // Ids of this device that held entries name in `replaces`: write never mints one of them.
   std::unordered_set<std::string_view> namedOwnIds_;
   std::size_t headCount_ = 0;

@@ -75,21 +75,6 @@ void FactMap::setHeads(std::uint32_t slot, std::span<const LogEntry* const> head
 
 std::span<const KeyHeads> FactMap::keys() const {
   if (!live_) return slots_;
-  if (stale_) {
-    // Not reached while setHeads mends the order as it goes; kept so an order is always at hand.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> order;  // first place, slot
-    for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) {
-      if (!slots_[slot].heads.empty()) order.emplace_back(firstPlaces_[slot], slot);
-    }
-    std::sort(order.begin(), order.end());
-    ordered_.clear();
-    orderedPlaces_.clear();
-    for (const auto& [place, slot] : order) {
-      ordered_.push_back(slots_[slot]);
-      orderedPlaces_.push_back(place);
-    }
-    stale_ = false;
-  }
   return ordered_;
 }
 
@@ -100,7 +85,7 @@ std::span<const LogEntry* const> FactMap::heads(std::string_view key) const {
 
 const nlohmann::json* FactMap::current(std::string_view key) const {
   const auto found = heads(key);
-  return found.empty() ? nullptr : &found.front()->value;
+  return found.empty() ? nullptr : &found.front()->value.get();
 }
 
 std::vector<const KeyHeads*> FactMap::withPrefix(std::string_view prefix) const {

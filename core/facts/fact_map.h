@@ -93,11 +93,9 @@ class FactMap {
   bool live_ = false;
   std::vector<std::uint32_t> firstPlaces_;            // per slot; `none` without heads
   std::map<std::string_view, std::uint32_t> sorted_;  // every key to its slot, for prefixes
-  // The keys with heads in map order, built again only when asked for after a change. Commands run
-  // one at a time on one thread, so a const read may refresh it.
-  mutable std::vector<KeyHeads> ordered_;
-  mutable std::vector<std::uint32_t> orderedPlaces_;  // each ordered key's first place, ascending
-  mutable bool stale_ = false;
+  // The keys with heads in map order, mended by setHeads as heads change.
+  std::vector<KeyHeads> ordered_;
+  std::vector<std::uint32_t> orderedPlaces_;  // each ordered key's first place, ascending
 };
 
 }  // namespace varnel::facts

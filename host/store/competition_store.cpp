@@ -4,6 +4,7 @@
 
 #include "core/json/bounded_json.h"
 #include "host/store/competition_id.h"
+#include "host/store/stored_log_reader.h"
 #include "host/store/text_cleaning.h"
 
 namespace varnel::store {
@@ -57,7 +58,7 @@ Result<std::vector<facts::LogEntry>> CompetitionStore::merge(std::span<const fac
   for (const auto& entry : entries) {
     // Such a version could never be stored, read back or sent on: it is left out, and the
     // versions around it still merge.
-    if (!bounded::nestsWithin(entry.value, bounded::maxValueDepth)) continue;
+    if (!bounded::nestsWithin(*entry.value, bounded::maxValueDepth)) continue;
     auto clean = cleanEntry(entry);
     cleaned.push_back(clean ? std::move(*clean) : entry);
   }
@@ -69,26 +70,24 @@ Result<std::vector<facts::LogEntry>> CompetitionStore::merge(std::span<const fac
   return added;
 }
 
-// Reads the opened log, cleans every stored record and writes back exactly those the cleaning
-// changed, and gives this opening the device id "{prefix}.{8 hex digits of a new random UUID}".
+// Reads the opened log row by row straight into the log, cleans every stored record and writes
+// back exactly those the cleaning changed, and gives this opening the device id
+// "{prefix}.{8 hex digits of a new random UUID}".
 Result<CompetitionStore> loadCompetitionStore(EntryDatabase database, std::string_view prefix,
                                               const RandomSource& random, Clock clock) {
-  auto read = database.all();
-  if (auto* failure = std::get_if<Failure>(&read)) return *failure;
-  auto& records = std::get<std::vector<facts::LogEntry>>(read);
+  facts::FactLog log(std::string(prefix) + "." + randomUuid(random).substr(0, 8));
+  StoredLogReader reader(log);
   std::vector<facts::LogEntry> changed;
-  for (auto& record : records) {
-    if (auto cleaned = cleanEntry(record)) {
-      record = std::move(*cleaned);
-      changed.push_back(record);
-    }
-  }
+  auto visited = database.eachRow([&](const StoredRow& row) {
+    auto read = reader.read(row);
+    if (!read) return;
+    if (read->cleaned) changed.push_back(read->entry);
+    log.load(std::move(read->entry));
+  });
+  if (auto* failure = std::get_if<Failure>(&visited)) return *failure;
   if (!changed.empty()) {
     if (auto stored = database.add(changed); failed(stored)) return std::get<Failure>(stored);
   }
-
-  facts::FactLog log(std::string(prefix) + "." + randomUuid(random).substr(0, 8));
-  log.load(std::move(records));
   return CompetitionStore(std::move(database), std::move(log), std::move(clock));
 }
 

@@ -34,9 +34,46 @@ std::optional<nlohmann::json> parseJson(std::string_view text) {
   return parsed;
 }
 
-std::vector<std::string> parseReplaces(std::string_view text) {
+}  // namespace
+
+std::optional<nlohmann::json> readStoredValue(std::string_view text) {
+  auto value = parseJson(text);
+  // A value nested deeper than the store takes came from another tool; it is left out like a
+  // damaged one.
+  if (!value || !bounded::nestsWithin(*value, bounded::maxValueDepth)) return std::nullopt;
+  return value;
+}
+
+namespace {
+
+// The ids of a list in the form the store writes, ["a","b"], with plain printable ASCII ids: what
+// every stored list of this program's ids is. Nothing for any other text, which the parser reads.
+std::optional<std::vector<std::string>> plainIdList(std::string_view text) {
+  if (text.size() < 2 || text.front() != '[' || text.back() != ']') return std::nullopt;
+  std::vector<std::string> ids;
+  std::size_t at = 1;
+  const auto end = text.size() - 1;
+  while (at < end) {
+    if (text[at] != '"') return std::nullopt;
+    const auto close = text.find('"', at + 1);
+    if (close == std::string_view::npos || close >= end) return std::nullopt;
+    const auto id = text.substr(at + 1, close - at - 1);
+    for (const char byte : id) {
+      if (byte < 0x20 || byte > 0x7E || byte == '\\') return std::nullopt;
+    }
+    ids.emplace_back(id);
+    at = close + 1;
+    if (at < end && (text[at] != ',' || ++at == end)) return std::nullopt;
+  }
+  return ids;
+}
+
+}  // namespace
+
+std::vector<std::string> readStoredReplaces(std::string_view text) {
   std::vector<std::string> replaces;
   if (text == "[]") return replaces;  // most versions are first versions: skip the parser
+  if (auto plain = plainIdList(text)) return std::move(*plain);
   auto parsed = parseJson(text);
   if (!parsed || !parsed->is_array()) return replaces;
   for (const auto& id : *parsed) {
@@ -44,6 +81,8 @@ std::vector<std::string> parseReplaces(std::string_view text) {
   }
   return replaces;
 }
+
+namespace {
 
 // The smallest text greater than every text that begins with `prefix`, in byte order, or nothing
 // when there is none (a prefix of 0xFF bytes only).
@@ -76,10 +115,10 @@ Result<std::size_t> store(Connection& connection, std::span<const facts::LogEntr
   std::size_t returned = 0;
   for (const auto& record : records) {
     statement.bind(1, record.id)
-        .bind(2, record.key)
+        .bind(2, record.key.view())
         .bind(3, jsonText(record.value))
         .bind(4, replacesText(record.replaces))
-        .bind(5, record.at);
+        .bind(5, record.at.text());
     for (;;) {
       auto state = statement.step();
       if (auto* failure = std::get_if<Failure>(&state)) return *failure;
@@ -97,27 +136,43 @@ Result<std::size_t> store(Connection& connection, std::span<const facts::LogEntr
 
 EntryDatabase::EntryDatabase(Connection connection) : connection_(std::move(connection)) {}
 
-Result<std::vector<facts::LogEntry>> EntryDatabase::all() {
-  auto prepared = connection_.prepare("SELECT id, key, value, replaces, at FROM entries ORDER BY id");
-  if (auto* failure = std::get_if<Failure>(&prepared)) return *failure;
-  auto& statement = std::get<Statement>(prepared);
-  std::vector<facts::LogEntry> records;
-  for (;;) {
-    auto state = statement.step();
-    if (auto* failure = std::get_if<Failure>(&state)) return *failure;
-    if (std::get<StepState>(state) == StepState::Done) break;
-    auto value = parseJson(statement.text(2));
-    // A value nested deeper than the store takes came from another tool; it is left out like a
-    // damaged one.
-    if (!value || !bounded::nestsWithin(*value, bounded::maxValueDepth)) continue;
-    records.push_back(facts::LogEntry{
-        .id = std::string(statement.text(0)),
-        .key = std::string(statement.text(1)),
-        .value = std::move(*value),
-        .replaces = parseReplaces(statement.text(3)),
-        .at = std::string(statement.text(4)),
-    });
+Result<Done> EntryDatabase::eachRow(const std::function<void(const StoredRow&)>& visit) {
+  {
+    auto prepared = connection_.prepare("SELECT id, key, value, replaces, at FROM entries ORDER BY id");
+    if (auto* failure = std::get_if<Failure>(&prepared)) return *failure;
+    auto& statement = std::get<Statement>(prepared);
+    for (;;) {
+      auto state = statement.step();
+      if (auto* failure = std::get_if<Failure>(&state)) return *failure;
+      if (std::get<StepState>(state) == StepState::Done) break;
+      visit(StoredRow{.id = statement.text(0),
+                      .key = statement.text(1),
+                      .value = statement.text(2),
+                      .replaces = statement.text(3),
+                      .at = statement.text(4)});
+    }
   }
+  // The walk filled the page cache with every page of the table, which the log now holds in its
+  // own form: give that memory back rather than keep it for as long as the store is open. A write
+  // reads the few pages it needs again. Failing to shrink changes nothing, so it is not an error.
+  (void)connection_.execute("PRAGMA shrink_memory");
+  return Done{};
+}
+
+Result<std::vector<facts::LogEntry>> EntryDatabase::all() {
+  std::vector<facts::LogEntry> records;
+  auto visited = eachRow([&records](const StoredRow& row) {
+    auto value = readStoredValue(row.value);
+    if (!value) return;
+    records.push_back(facts::LogEntry{
+        .id = std::string(row.id),
+        .key = facts::SharedText(row.key),
+        .value = std::move(*value),
+        .replaces = readStoredReplaces(row.replaces),
+        .at = row.at,
+    });
+  });
+  if (auto* failure = std::get_if<Failure>(&visited)) return *failure;
   return records;
 }
 

@@ -6,17 +6,34 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "core/facts/log_entry.h"
 #include "host/store/sqlite_connection.h"
 
 namespace varnel::store {
 
+// One record as the file holds it; its texts hold only while it is being visited.
+struct StoredRow {
+  std::string_view id;
+  std::string_view key;
+  std::string_view value;     // JSON text
+  std::string_view replaces;  // JSON text of a list of ids
+  std::string_view at;
+};
+
 class EntryDatabase {
  public:
+  // Visits every record in the order of `all`, building nothing from it: opening a store reads
+  // the rows straight into its log.
+  Result<Done> eachRow(const std::function<void(const StoredRow&)>& visit);
+
   // Every record in ascending order of `id` (byte order, which is the order the page's database
   // used for the ids in use). A row whose JSON cannot be read at all is left out and left alone.
   Result<std::vector<facts::LogEntry>> all();
@@ -42,6 +59,12 @@ class EntryDatabase {
   explicit EntryDatabase(Connection connection);
   Connection connection_;
 };
+
+// A stored value read back: nothing when the text is not JSON (bytes that are not UTF-8 are read as
+// what the text says) or nests deeper than a stored value may; such a record is left out.
+std::optional<nlohmann::json> readStoredValue(std::string_view text);
+// A stored `replaces` list read back; what is not a list of ids reads as no ids.
+std::vector<std::string> readStoredReplaces(std::string_view text);
 
 // The file of a competition's log; the id must pass isCompetitionId.
 std::filesystem::path entryDatabaseFile(const std::filesystem::path& dataDir, std::string_view competitionId);

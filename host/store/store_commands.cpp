@@ -153,7 +153,7 @@ struct StoreCommands {
     Answer values = Answer::object();
     auto& members = static_cast<Answer::object_t::Container&>(values.get_ref<Answer::object_t&>());
     const auto add = [&](const facts::KeyHeads& key) {
-      if (!key.first().value.is_null()) members.emplace_back(std::string(key.key), key.first().value);
+      if (!key.first().value->is_null()) members.emplace_back(std::string(key.key), key.first().value);
     };
     if (prefix.empty()) {
       members.reserve(map.size());

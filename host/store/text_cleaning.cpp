@@ -128,7 +128,7 @@ std::optional<nlohmann::json> cleanValue(const nlohmann::json& value) {
 std::optional<facts::LogEntry> cleanEntry(const facts::LogEntry& entry) {
   auto key = cleanText(entry.key);
   auto value = cleanValue(entry.value);
-  auto at = cleanText(entry.at);
+  auto at = cleanText(entry.at.text());
   if (!key && !value && !at) return std::nullopt;
   facts::LogEntry cleaned = entry;
   if (key) cleaned.key = std::move(*key);

@@ -204,6 +204,70 @@ TEST(FactLog, CopyIsIndependentOfItsOriginal) {
   EXPECT_EQ(headIdsOf(original.read(), key), std::vector<std::string>{"a/000001"});
 }
 
+// A key is held once, whichever way its versions came in; a value is shared by the copies of its
+// version (a write's answer, a merge's list of what was added).
+TEST(FactLog, VersionsOfAKeyShareItsTextAndCopiesShareTheValue) {
+  FactLog log("d");
+  const auto written = log.write(std::string(key), json{{"hits", {5, 3}}}, at);
+  const auto added = log.merge(std::vector{entry("b/000001", std::string(key), false, {"d/000001"})});
+  log.load(entry("c/000001", std::string(key), true));
+  const auto& entries = log.entries();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_TRUE(entries[1].key.sharesWith(entries[0].key));
+  EXPECT_TRUE(entries[2].key.sharesWith(entries[0].key));
+  EXPECT_TRUE(added[0].key.sharesWith(entries[0].key));
+  EXPECT_TRUE(written.value.sharesWith(entries[0].value));
+  EXPECT_EQ(written, entries[0]);
+  EXPECT_EQ(log.map().heads(key).size(), 2u);  // c/000001 replaces nothing
+}
+
+// The id index grows as the log does: every id stays found, a merge of the same ids adds nothing.
+// Thousands of versions name ids the log does not hold yet, arriving one by one while the log's
+// record of named ids grows; each named version, arriving last, must stay hidden behind its own.
+TEST(FactLog, VersionsArrivingAfterTheirReplacementStayHiddenAsTheLogGrows) {
+  FactLog log("d");
+  constexpr int keys = 2000;
+  for (int n = 1; n <= keys; ++n) {
+    log.merge(std::vector{entry("b/" + std::to_string(2 * n), "k" + std::to_string(n), n, {"b/" + std::to_string(2 * n - 1)})});
+  }
+  for (int n = 1; n <= keys; ++n) log.merge(std::vector{entry("b/" + std::to_string(2 * n - 1), "k" + std::to_string(n), -n)});
+  for (int n = 1; n <= keys; ++n) {
+    ASSERT_EQ(headIdsOf(log.map(), "k" + std::to_string(n)), std::vector<std::string>{"b/" + std::to_string(2 * n)});
+  }
+}
+
+// A key's heads go from one to several and back, in sorted order at each step, the live map and a
+// snapshot agreeing.
+TEST(FactLog, HeadsOfAKeyGrowAndShrinkInIdOrder) {
+  FactLog log("c");
+  const auto step = [&](LogEntry version, std::vector<std::string> heads) {
+    log.merge(std::vector{std::move(version)});
+    EXPECT_EQ(headIdsOf(log.map(), key), heads);
+    EXPECT_EQ(headIdsOf(log.read(), key), heads);
+  };
+  step(entry("x/000001", key, 1), {"x/000001"});
+  step(entry("z/000001", key, 2), {"x/000001", "z/000001"});
+  step(entry("y/000001", key, 3), {"x/000001", "y/000001", "z/000001"});
+  step(entry("w/000001", key, 4, {"y/000001"}), {"w/000001", "x/000001", "z/000001"});
+  step(entry("v/000001", key, 5, {"w/000001", "x/000001"}), {"v/000001", "z/000001"});
+  step(entry("u/000001", key, 6, {"v/000001", "z/000001"}), {"u/000001"});
+  step(entry("t/000001", key, 7, {"u/000001"}), {"t/000001"});
+  step(entry("s/000001", key, 8, {"y/000001"}), {"s/000001", "t/000001"});
+  EXPECT_EQ(*log.map().current(key), json(8));
+}
+
+TEST(FactLog, FindsEveryIdAsTheLogGrows) {
+  FactLog log("d");
+  std::vector<LogEntry> list;
+  for (int n = 1; n <= 3000; ++n) list.push_back(entry("b/" + std::to_string(n), "k" + std::to_string(n), n));
+  EXPECT_EQ(log.merge(list).size(), list.size());
+  EXPECT_TRUE(log.merge(list).empty());
+  for (const auto& each : list) ASSERT_EQ(log.find(each.id), &log.entries()[static_cast<std::size_t>(each.value->get<int>() - 1)]);
+  EXPECT_FALSE(log.contains("b/0"));
+  EXPECT_FALSE(log.contains("b/3001"));
+  EXPECT_EQ(log.write("k1", true, at).id, "d/000001");
+}
+
 // Found by the facts fuzz target: the device's next id was already named by a held version, so the
 // new version and that one replaced each other and the key was left without a current value.
 TEST(FactLog, WriteSkipsIdsThatAHeldVersionAlreadyNames) {

@@ -21,7 +21,7 @@ TEST(FactLogEntryJson, WritesFieldsInOrderAndReadsThemBack) {
 TEST(FactLogEntryJson, ReadsNullValueAndMissingOptionalFields) {
   const auto read = parseLogEntry(R"({"id":"d/000001","key":"k","value":null,"extra":1})");
   ASSERT_TRUE(read);
-  EXPECT_TRUE(read->value.is_null());
+  EXPECT_TRUE(read->value->is_null());
   EXPECT_TRUE(read->replaces.empty());
   EXPECT_EQ(read->at, "");
 }

@@ -129,6 +129,43 @@ TEST(StoreCompetition, openingCleansStoredRecordsAndRewritesOnlyThoseItChanged) 
   EXPECT_EQ(rawValue(raw, "a.1/000004"), "not json");
 }
 
+// Opening reads each row once into the log: versions of one key share its text, rows with the
+// same stored value text share one parsed value (a cleaned one too), and a time in the usual form
+// and one that is not both read back as they were stored.
+TEST(StoreCompetition, openingSharesKeysAndEqualStoredValues) {
+  TemporaryDirectory directory;
+  open(directory, deviceA);
+  {
+    auto raw = rawFile(directory);
+    must(raw.execute(
+        "INSERT INTO entries VALUES "
+        "('a.1/000001', 'k1', '{\"hits\":[5,3]}', '[]', '2025-03-01T09:30:00.250Z'),"
+        "('a.1/000002', 'k1', '{\"hits\":[5,3]}', '[\"a.1/000001\"]', 'yesterday'),"
+        "('a.1/000003', 'k2', '{\"hits\":[5,3]}', '[]', ''),"
+        "('a.1/000004', 'k3', '\"x\\u0000\"', '[]', ''),"
+        "('a.1/000005', 'k4', '\"x\\u0000\"', '[]', ''),"
+        "('a.1/000006', 'k5', '{\"hits\":[5, 3]}', '[]', '')"));
+  }
+  const auto store = open(directory, deviceB);
+  const auto& entries = store.log().entries();
+  ASSERT_EQ(entries.size(), 6u);
+  EXPECT_TRUE(entries[1].key.sharesWith(entries[0].key));
+  EXPECT_TRUE(entries[1].value.sharesWith(entries[0].value));
+  EXPECT_TRUE(entries[2].value.sharesWith(entries[0].value));
+  EXPECT_TRUE(entries[4].value.sharesWith(entries[3].value));
+  EXPECT_FALSE(entries[5].value.sharesWith(entries[0].value));  // another text, though equal JSON
+  EXPECT_EQ(*entries[5].value, *entries[0].value);
+  EXPECT_EQ(*entries[3].value, "x");
+  EXPECT_EQ(entries[0].at.text(), "2025-03-01T09:30:00.250Z");
+  EXPECT_EQ(entries[1].at.text(), "yesterday");
+  EXPECT_EQ(entries[1].replaces, std::vector<std::string>{"a.1/000001"});
+  EXPECT_EQ(store.log().map().heads("k1").size(), 1u);
+  auto raw = rawFile(directory);
+  EXPECT_EQ(rawValue(raw, "a.1/000004"), R"("x")");
+  EXPECT_EQ(rawValue(raw, "a.1/000005"), R"("x")");
+  EXPECT_EQ(rawValue(raw, "a.1/000006"), R"({"hits":[5, 3]})");
+}
+
 std::string nestedText(std::size_t depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); }
 
 // The attack: a version from the service whose value nests 40 000 levels. It is left out, and the

@@ -119,5 +119,30 @@ TEST(StoreEntryDatabase, eventHasFactsCountsRemovedFactsAndCreatesNoFile) {
   EXPECT_FALSE(must(eventHasFacts(directory.path(), fixture::competitionId, "e1")));
 }
 
+// The store's own form is read without the JSON parser; every other text must still read as JSON
+// says, and an unreadable one as no ids.
+TEST(StoreEntryDatabase, readsStoredReplacesInTheStoresFormAndAnyOther) {
+  const struct {
+    std::string_view text;
+    std::vector<std::string> ids;
+  } cases[] = {
+      {"[]", {}},
+      {R"(["local.1a2b3c4d/000001"])", {"local.1a2b3c4d/000001"}},
+      {R"(["a/000001","b/000002"])", {"a/000001", "b/000002"}},
+      {R"([ "a/000001" , "b/000002" ])", {"a/000001", "b/000002"}},
+      {R"(["a\"b/000001"])", {"a\"b/000001"}},
+      {R"(["a\u00e9/000001"])", {"a\xC3\xA9/000001"}},
+      {"[\"\xC3\xA9/000001\"]", {"\xC3\xA9/000001"}},
+      {R"(["",""])", {"", ""}},
+      {R"(["a/000001",5,null])", {"a/000001"}},
+      {R"(["a/000001",])", {}},
+      {R"(["a/000001")", {}},
+      {R"(["a/000001"]x)", {}},
+      {R"({"a":1})", {}},
+      {"", {}},
+  };
+  for (const auto& [text, ids] : cases) EXPECT_EQ(readStoredReplaces(text), ids) << text;
+}
+
 }  // namespace
 }  // namespace varnel::store

@@ -86,7 +86,7 @@ TEST(StoreKill, everyReportedBatchSurvivesAKillAndNoBatchIsFoundInPart) {
   auto store = must(openCompetitionStore(directory.path(), competitionId, std::nullopt, fixture::countingRandom(1),
                                          fixture::fixedClock()));
   std::map<int, std::set<std::string>> found;  // batch number to the keys of it that were stored
-  for (const auto& entry : store.log().entries()) found[entry.value["batch"].get<int>()].insert(entry.key);
+  for (const auto& entry : store.log().entries()) found[entry.value->at("batch").get<int>()].insert(entry.key);
   for (int batch = 1; batch <= lastReported; ++batch) {
     EXPECT_EQ(found[batch].size(), static_cast<std::size_t>(pairsPerBatch)) << "reported batch " << batch;
   }
