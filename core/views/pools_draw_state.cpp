@@ -58,7 +58,7 @@ std::vector<std::string> missingFromFirstDraw(const engine::DerivedEvent& event,
 
 bool removedAfterValue(const facts::FactMap& facts, std::string_view key) {
   const auto heads = facts.heads(key);
-  return !heads.empty() && heads.front()->value.is_null() && !heads.front()->replaces.empty();
+  return !heads.empty() && heads.front()->value->is_null() && !heads.front()->replaces.empty();
 }
 
 }  // namespace varnel::views

@@ -133,7 +133,7 @@ TEST(StoreCompetition, openingCleansStoredRecordsAndRewritesOnlyThoseItChanged) 
 // same stored value text share one parsed value (a cleaned one too), and a time in the usual form
 // and one that is not both read back as they were stored.
 TEST(StoreCompetition, openingSharesKeysAndEqualStoredValues) {
-  TemporaryDirectory directory;
+  ScratchFolder directory;
   open(directory, deviceA);
   {
     auto raw = rawFile(directory);
