@@ -22,6 +22,7 @@ const bout = (result: PoolBout['result'] = null): PoolBout => ({
   left: fencer('b'),
   result,
   annulled: false,
+  label: { key: 'value1_bout_value2_860ae7', values: { value1: 'Pool 1', value2: 1 } },
 });
 const unread = { key: 'pool_box_unread', values: { value1: 'X' } };
 
