@@ -1,5 +1,5 @@
-// The cards tab against the host: a card noted against a bout of a drawn pool round and one
-// against no bout, the bout choices following the chosen fencer, taking cards back, and excluding
+// The cards tab and the strips under pool bouts against the host: a card noted against a bout of a
+// drawn pool round and one against no bout, cards under their bouts, the bout choices following the chosen fencer, taking cards back, and excluding
 // a fencer after a black card in the pools and in a ready tableau bout.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -96,6 +96,36 @@ test('a card against the third bout of pool 2 carries that bout’s label; one a
   await tab(page).getByRole('button', { name: text('take_back_value1s_8fcce9', { value1: right, value2: 'red' }) }).click();
   await tab(page).getByRole('button', { name: text('take_back_value1s_8fcce9', { value1: left, value2: 'yellow' }) }).click();
   await tab(page).getByText(en.no_cards_yet_14d124).waitFor();
+  assert.deepEqual(await storedCards(), []);
+  await page.close();
+});
+
+test('a card noted under a bout shows there and in the log; one noted for pool 2, bout 3 shows under that bout', async () => {
+  const pools = (await partsOf(setup, handle, ids.event))['stage/pools'].pools.pools;
+  const [first, third] = [pools[0].bouts[0], pools[1].bouts[2]];
+  const page = await browser.open(`${eventPath(ids)}#pools`);
+  const item = page.locator(`li.bout[data-bout="${first.key}"]`);
+  await item.getByRole('button', { name: en.card_add }).click();
+  // The bout's first fencer and a yellow card are chosen already.
+  await item.getByRole('button', { name: en.note_this_card_06b121 }).click();
+  await item.locator('.penalty.yellow').waitFor();
+  await act(setup, handle, ids.event, { act: 'card_note', fencer: third.left.id, colour: 'red', at: 'Pool 2, bout 3' });
+  assert.deepEqual(
+    (await storedCards()).map(({ fencer, colour, at }) => ({ fencer, colour, at })),
+    [
+      { fencer: first.right.id, colour: 'yellow', at: 'Pool 1, bout 1' },
+      { fencer: third.left.id, colour: 'red', at: 'Pool 2, bout 3' },
+    ],
+  );
+
+  await page.reload();
+  const thirdItem = page.locator(`li.bout[data-bout="${third.key}"]`);
+  await thirdItem.locator('.penalty.red').waitFor();
+  assert.equal(await page.locator('li.bout .penalty').count(), 2, 'each card under its own bout only');
+  for (const [bout, fencer, colour] of [[item, first.right.id, 'yellow'], [thirdItem, third.left.id, 'red']]) {
+    await bout.getByRole('button', { name: text('take_back_value1s_8fcce9', { value1: nameOf(fencer), value2: colour }) }).click();
+    await bout.locator('.penalty').waitFor({ state: 'detached' });
+  }
   assert.deepEqual(await storedCards(), []);
   await page.close();
 });

@@ -449,18 +449,12 @@ export interface PoolRound {
   stale: boolean;
 }
 
-// A message whose values may themselves be messages, translated inside out.
-export interface NestedMessage {
-  key: string;
-  values?: Record<string, string | number | NestedMessage>;
-}
-
 // A drawn pools stage's tools, computed by the host: every place to give a piste and referee
 // to, who is here but in no pool and where they may be added, and the move form's choices.
 export interface PoolTools {
   places: { place: string; pool: number; slot: 1 | 2; where: Where }[];
   // first stage only: the "too late" alert while a later stage is drawn, else the line above the add form
-  notDrawnIn: { id: string; name: string; message: NestedMessage }[];
+  notDrawnIn: { id: string; name: string; message: Message }[];
   late: boolean; // fencers may be added to this round
   latePools: { pool: number; count: number; full: boolean; label: Message }[];
   latePool: number | null; // the first smallest pool with room
