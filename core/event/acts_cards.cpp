@@ -1,7 +1,6 @@
 // Cards: noting one, taking one back, and excluding a fencer after a black card.
 
 #include <algorithm>
-#include <ranges>
 
 #include "core/engine/tableau/tableau_bout_fact.h"
 #include "core/event/act_batches.h"
@@ -64,11 +63,11 @@ ActResult batchOf(const acts::ExcludeBlack& act, const ActContext& context) {
   if (!isEventFencer(context, act.fencer)) return refuse("that fencer is not in this event");
   const auto& stages = context.event.stages;
   // A tableau bout still to fence is lost there; the latest stage is the one being fenced.
-  for (const auto& stage : std::views::reverse(stages)) {
-    if (!stage.table) continue;
-    if (const auto* bout = readyBout(*stage.table, act.fencer)) {
+  for (auto stage = stages.rbegin(); stage != stages.rend(); ++stage) {
+    if (!stage->table) continue;
+    if (const auto* bout = readyBout(*stage->table, act.fencer)) {
       const auto winner = fences(*bout->top, act.fencer) ? engine::BoutSide::Bottom : engine::BoutSide::Top;
-      return ActBatch{{engine::writeTableauBout(context.event.event, stage.table->id, bout->key,
+      return ActBatch{{engine::writeTableauBout(context.event.event, stage->table->id, bout->key,
                                                 {bout->top->id, bout->bottom->id}, std::nullopt, winner,
                                                 engine::OutStatus::Excluded)}};
     }
