@@ -33,6 +33,11 @@ class FactValue {
   // The same parsed value whoever holds it: how sharing shows.
   bool sharesWith(const FactValue& other) const { return value_ == other.value_; }
 
+  // Two values compare without converting either side (see SharedText).
+  template <std::same_as<FactValue> Other>
+  friend bool operator==(const FactValue& value, const Other& other) {
+    return value.get() == other.get();
+  }
   friend bool operator==(const FactValue& value, const nlohmann::json& other) { return value.get() == other; }
   friend std::ostream& operator<<(std::ostream& out, const FactValue& value) { return out << value.get(); }
   template <class Json>

@@ -4,6 +4,7 @@
 // std::string it replaces: it converts to std::string_view and to const std::string&, compares
 // with any text, and prints.
 
+#include <concepts>
 #include <cstddef>
 #include <memory>
 #include <ostream>
@@ -35,6 +36,12 @@ class SharedText {
   // The same text whoever holds it: how interning shows.
   bool sharesWith(const SharedText& other) const { return text_ == other.text_; }
 
+  // Two shared texts compare without converting either side, so the comparison is not read both
+  // ways round; the template keeps a plain string on the other side going to the one below.
+  template <std::same_as<SharedText> Other>
+  friend bool operator==(const SharedText& text, const Other& other) {
+    return text.view() == other.view();
+  }
   friend bool operator==(const SharedText& text, std::string_view other) { return text.view() == other; }
   friend auto operator<=>(const SharedText& text, std::string_view other) { return text.view() <=> other; }
   friend std::ostream& operator<<(std::ostream& out, const SharedText& text) { return out << text.view(); }
