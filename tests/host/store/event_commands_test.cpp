@@ -91,7 +91,7 @@ TEST_F(EventCommandsTest, AnActIsStoredAndAnsweredWithOnlyThePartsItChanged) {
   const auto whole = answer("event_view", {{"handle", handle}, {"event", event}});
   EXPECT_EQ(partNames(whole).size(), whole.at("order").size());  // a page holding nothing gets every part
   const auto versions = versionsOf(whole);
-  EXPECT_EQ(answer("event_view", {{"handle", handle}, {"event", event}, {"versions", versions}}).at("parts"), json::object());
+  EXPECT_EQ(answer("event_view", {{"handle", handle}, {"event", event}, {"versions", versions}}).at("parts"), nlohmann::ordered_json::object());
 
   const auto ticked = act({{"act", "here"}, {"fencer", "f3"}, {"here", true}}, versions);
   // The list, the frame's next step and the pools section's draw form (three here now); nothing
@@ -113,7 +113,7 @@ TEST_F(EventCommandsTest, AnActIsStoredAndAnsweredWithOnlyThePartsItChanged) {
   // Undo writes the record back and is not itself undoable.
   const auto undone = act({{"act", "undo"}, {"record", ticked.at("undo")}}, versionsOf(ticked));
   EXPECT_TRUE(undone.at("undo").is_null());
-  EXPECT_EQ(answer("store_facts", {{"handle", handle}, {"prefix", key("present/f3")}}), json::object());
+  EXPECT_EQ(answer("store_facts", {{"handle", handle}, {"prefix", key("present/f3")}}), nlohmann::ordered_json::object());
 }
 
 // A card notes the name of the account signed in on the device when it is given, or nobody.

@@ -233,7 +233,7 @@ TEST_F(StoreCommandsTest, refusesAValueNestedTooDeeply) {
   }
   EXPECT_EQ(answer("store_facts", {{"handle", handle}}), Answer::object());
   answer("store_write", {{"handle", handle}, {"batch", {{{"key", "event/E/note/b"}, {"value", nested(56)}}}}});
-  EXPECT_EQ(answer("store_facts", {{"handle", handle}})["event/E/note/b"], nested(56));
+  EXPECT_EQ(answer("store_facts", {{"handle", handle}})["event/E/note/b"], Answer(nested(56)));
 }
 
 TEST_F(StoreCommandsTest, refusesAWriteTheDiskDidNotTakeWithSqlitesMessage) {
