@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include "core/event/event_acts.h"
 #include "core/views/event_cards.h"
 #include "core/views/placement_summary.h"
+#include "tests/core/event/act_results.h"
 #include "tests/core/views/small_event.h"
 
 namespace varnel::event {
@@ -16,29 +16,14 @@ namespace {
 using nlohmann::json;
 using views::testing::SmallEvent;
 namespace keys = facts::factKeys;
-
-constexpr const char* now = "2026-05-01T09:00:00.000Z";
-const std::string refused = "refused: This change can't be made: ";
+using testing::describe;
 
 ActResult run(const SmallEvent& small, const json& act, const std::string& by = "") {
-  auto parsed = parseEventAct(act);
-  if (auto* refusal = std::get_if<ActRefusal>(&parsed)) return *refusal;
-  const auto map = small.log().read();
-  const auto derived = engine::deriveEvent(map, small.event);
-  return actBatch(std::get<EventAct>(parsed),
-                  ActContext{map, derived, [] { return std::uint64_t{0x0123456789abcdefULL}; }, now, by});
+  return testing::runAct(small.log(), small.event, act, by);
 }
 
-// "key after event/{id}/=value;" for each pair, or the refusal.
-std::string describe(const ActResult& result) {
-  if (const auto* refusal = std::get_if<ActRefusal>(&result)) return "refused: " + refusal->text;
-  std::string text;
-  for (const auto& pair : std::get<ActBatch>(result).pairs) {
-    const auto rest = pair.key.substr(pair.key.find('/', 6) + 1);
-    text += rest + "=" + pair.value.dump() + ";";
-  }
-  return text;
-}
+constexpr const char* now = testing::actTime;
+const std::string refused = "refused: This change can't be made: ";
 
 void storeBatch(SmallEvent& small, const ActResult& result) {
   for (const auto& pair : std::get<ActBatch>(result).pairs) small.put(pair);

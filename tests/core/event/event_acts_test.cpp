@@ -1,12 +1,12 @@
 #include "core/event/event_acts.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/event/undo_label.h"
+#include "tests/core/event/act_results.h"
 #include "tests/core/views/small_event.h"
 
 namespace varnel::event {
@@ -15,30 +15,10 @@ namespace {
 using nlohmann::json;
 using views::testing::SmallEvent;
 namespace keys = facts::factKeys;
+using testing::describe;
 
-// New fencer ids come from this source: its first draw reads "fedcba98".
-std::function<std::uint64_t()> fixedRandom() {
-  return [] { return std::uint64_t{0x0123456789abcdefULL}; };
-}
-
-// The act read and turned into its batch against the event as it stands.
-ActResult run(const SmallEvent& small, const json& act) {
-  auto parsed = parseEventAct(act);
-  if (auto* refusal = std::get_if<ActRefusal>(&parsed)) return *refusal;
-  const auto map = small.log().read();
-  const auto derived = engine::deriveEvent(map, small.event);
-  return actBatch(std::get<EventAct>(parsed), ActContext{map, derived, fixedRandom(), "2026-05-01T09:00:00.000Z", ""});
-}
-
-std::string describe(const ActResult& result) {
-  if (const auto* refusal = std::get_if<ActRefusal>(&result)) return "refused: " + refusal->text;
-  std::string text;
-  for (const auto& pair : std::get<ActBatch>(result).pairs) {
-    const auto key = std::string(pair.key);
-    const auto rest = key.substr(key.find('/', 6) + 1);  // after "event/{id}/"
-    text += rest + "=" + pair.value.dump() + ";";
-  }
-  return text;
+ActResult run(const SmallEvent& small, const json& act, const std::string& by = "") {
+  return testing::runAct(small.log(), small.event, act, by);
 }
 
 enum class Setup { Entered, Drawn, TwoPoolsDrawn };

@@ -1,4 +1,3 @@
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +6,7 @@
 #include "core/event/entry_import_reading.h"
 #include "core/event/event_acts.h"
 #include "core/event/ranking_match.h"
+#include "tests/core/event/act_results.h"
 #include "tests/core/views/small_event.h"
 
 namespace varnel::event {
@@ -15,29 +15,10 @@ namespace {
 using nlohmann::json;
 using views::testing::SmallEvent;
 namespace keys = facts::factKeys;
+using testing::describe;
 
-// Every draw gives the same bits, so a list of new fencers shows that their ids still differ.
-std::function<std::uint64_t()> fixedRandom() {
-  return [] { return std::uint64_t{0x0123456789abcdefULL}; };
-}
-
-ActResult run(const SmallEvent& small, const json& act) {
-  auto parsed = parseEventAct(act);
-  if (auto* refusal = std::get_if<ActRefusal>(&parsed)) return *refusal;
-  const auto map = small.log().read();
-  const auto derived = engine::deriveEvent(map, small.event);
-  return actBatch(std::get<EventAct>(parsed), ActContext{map, derived, fixedRandom(), "2026-05-01T09:00:00.000Z", ""});
-}
-
-// The batch as "key=value;" after the event's id, or the refusal.
-std::string describe(const ActResult& result) {
-  if (const auto* refusal = std::get_if<ActRefusal>(&result)) return "refused: " + refusal->text;
-  std::string text;
-  for (const auto& pair : std::get<ActBatch>(result).pairs) {
-    const auto key = std::string(pair.key);
-    text += key.substr(key.find('/', 6) + 1) + "=" + pair.value.dump() + ";";
-  }
-  return text;
+ActResult run(const SmallEvent& small, const json& act, const std::string& by = "") {
+  return testing::runAct(small.log(), small.event, act, by);
 }
 
 // Writes the batch, as the host does once it is built.

@@ -10,6 +10,7 @@
 #include "core/facts/fact_keys.h"
 #include "core/facts/fact_log.h"
 #include "core/views/event_view.h"
+#include "tests/core/event/act_results.h"
 
 namespace varnel::event {
 namespace {
@@ -72,28 +73,12 @@ class DrawnPools {
     put(keys::where(other, "pool/o1/1"), {{"piste", piste}, {"referee", ""}});
   }
 
-  ActResult run(const json& act) const {
-    auto parsed = parseEventAct(act);
-    if (auto* refusal = std::get_if<ActRefusal>(&parsed)) return *refusal;
-    const auto map = log.read();
-    const auto derived = engine::deriveEvent(map, event);
-    return actBatch(std::get<EventAct>(parsed),
-                    ActContext{map, derived, [] { return std::uint64_t{1}; }, "2026-05-01T10:00:00.000Z", ""});
-  }
+  ActResult run(const json& act) const { return testing::runAct(log, event, act); }
 
   facts::FactLog log{"local.0a1b2c3d"};
 };
 
-// A batch as "key=value;", a refusal as "refused: ...", a problem as "problem: key values".
-std::string describe(const ActResult& result) {
-  if (const auto* refusal = std::get_if<ActRefusal>(&result)) return "refused: " + refusal->text;
-  if (const auto* problem = std::get_if<ActProblem>(&result))
-    return "problem: " + problem->message.key + " " + problem->message.values.dump();
-  std::string text;
-  for (const auto& pair : std::get<ActBatch>(result).pairs)
-    text += pair.key.substr(pair.key.find('/', 6) + 1) + "=" + pair.value.dump() + ";";
-  return text;
-}
+using testing::describe;
 
 json move(const std::string& fencer, json to, json swap, const std::string& why = " too close ") {
   return {{"act", "fencer_move"}, {"stage", "pools"}, {"fencer", fencer}, {"to", to}, {"swap", swap}, {"why", why}};
@@ -123,10 +108,10 @@ TEST(PoolMoves, MovesAreCheckedAgainstThePoolsAsTheyStand) {
        R"(move/d1/a1={"pool":1,"reason":"too close"};move/d1/b2={"pool":0,"reason":"too close"};)"},
       {"a swap ignores the To pool", move("a1", 3, "b2"),
        R"(move/d1/a1={"pool":1,"reason":"too close"};move/d1/b2={"pool":0,"reason":"too close"};)"},
-      {"out of a pool of 3", move("a1", 4, nullptr), R"(problem: pool_value1_would_43a35b {"value1":1})"},
-      {"into a full pool", move("d1", 3, nullptr), R"(problem: pool_value1_is_a4f38c {"value1":3})"},
-      {"into their own pool", move("d1", 4, nullptr), R"(problem: theyre_in_that_e0c180 {})"},
-      {"swapped with a poolmate", move("a1", nullptr, "a3"), R"(problem: theyre_in_that_e0c180 {})"},
+      {"out of a pool of 3", move("a1", 4, nullptr), R"(problem: {"key":"pool_value1_would_43a35b","values":{"value1":1}})"},
+      {"into a full pool", move("d1", 3, nullptr), R"(problem: {"key":"pool_value1_is_a4f38c","values":{"value1":3}})"},
+      {"into their own pool", move("d1", 4, nullptr), R"(problem: {"key":"theyre_in_that_e0c180"})"},
+      {"swapped with a poolmate", move("a1", nullptr, "a3"), R"(problem: {"key":"theyre_in_that_e0c180"})"},
       {"from 4 to 3", move("d1", 1, nullptr), R"(move/d1/d1={"pool":0,"reason":"too close"};)"},
       {"out of a full pool into one of 3 is fine", move("c1", 2, nullptr), R"(move/d1/c1={"pool":1,"reason":"too close"};)"},
       {"no reason", move("d1", 1, nullptr, "   "), refused + "a move needs a reason"},
@@ -145,7 +130,7 @@ TEST(PoolMoves, MovesAreCheckedAgainstThePoolsAsTheyStand) {
   expectCases(drawn, {
       {"put back", {{"act", "move_back"}, {"stage", "pools"}, {"fencer", "d1"}}, "move/d1/d1=null;"},
       {"a pool grown by a move", move("a1", 2, nullptr), R"(move/d1/a1={"pool":1,"reason":"too close"};)"},
-      {"the moved fencer from where they are now", move("d1", 1, nullptr), R"(problem: theyre_in_that_e0c180 {})"},
+      {"the moved fencer from where they are now", move("d1", 1, nullptr), R"(problem: {"key":"theyre_in_that_e0c180"})"},
   });
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/event/event_acts.h"
+#include "tests/core/event/act_results.h"
 #include "tests/core/views/small_event.h"
 
 namespace varnel::event {
@@ -12,28 +13,10 @@ namespace {
 using nlohmann::json;
 using views::testing::SmallEvent;
 namespace keys = facts::factKeys;
+using testing::describe;
 
-ActResult run(const SmallEvent& small, const json& act) {
-  auto parsed = parseEventAct(act);
-  if (auto* refusal = std::get_if<ActRefusal>(&parsed)) return *refusal;
-  const auto map = small.log().read();
-  const auto derived = engine::deriveEvent(map, small.event);
-  return actBatch(std::get<EventAct>(parsed),
-                  ActContext{map, derived, [] { return std::uint64_t{7}; }, "2026-05-01T09:00:00.000Z", ""});
-}
-
-// The result in one line: "key=value;" per pair (the key after "event/{id}/"), "refused: ...",
-// "problem: {message}" or "level: N".
-std::string describe(const ActResult& result) {
-  if (const auto* refusal = std::get_if<ActRefusal>(&result)) return "refused: " + refusal->text;
-  if (const auto* problem = std::get_if<ActProblem>(&result)) return "problem: " + problem->message.toJson().dump();
-  if (const auto* level = std::get_if<ActLevel>(&result)) return "level: " + std::to_string(level->hits);
-  std::string text;
-  for (const auto& pair : std::get<ActBatch>(result).pairs) {
-    const auto key = std::string(pair.key);
-    text += key.substr(key.find('/', 6) + 1) + "=" + pair.value.dump() + ";";
-  }
-  return text;
+ActResult run(const SmallEvent& small, const json& act, const std::string& by = "") {
+  return testing::runAct(small.log(), small.event, act, by);
 }
 
 // The drawn pool's bout of two fencers: its key, and which of the two the bout order puts on the
