@@ -35,22 +35,6 @@ void addTableauPlaces(const engine::Tableau& tableau, std::vector<engine::Staffe
   }
 }
 
-ordered_json notDrawnInJson(const ToolsOutside& outside) {
-  const auto& later = outside.laterDrawn;
-  return jsonList(outside.waiting, [&](const ToolsOutside::Waiting& fencer) {
-    ordered_json message;
-    if (!later) {
-      message = messageJson("value1_is_here_12158d", {{"value1", fencer.name}});
-    } else {
-      const bool pools = *later == engine::StageKind::Pools;
-      message = messageJson("value1_is_here_eae9af",
-                            {{"value1", fencer.name},
-                             {"value2", messageJson(pools ? "round_2_is_f502bc" : "the_tableau_is_b555c1")},
-                             {"value3", messageJson(pools ? "the_later_draws_ed8994" : "the_tableau_f7d6c0")}});
-    }
-    return jsonObject("id", fencer.id, "name", fencer.name, "message", std::move(message));
-  });
-}
 
 }  // namespace
 
@@ -71,14 +55,33 @@ std::vector<engine::StaffedPlace> eventPlaces(std::span<const engine::Stage> sta
 }
 
 ToolsOutside toolsOutside(const engine::DerivedEvent& event, const engine::Stage& stage) {
-  ToolsOutside outside;
-  if (stage.stage != 1 || !stage.drawn) return outside;
+  if (stage.stage != 1 || !stage.drawn) return {};
+  return {placementSummary(event.stages).laterDrawnKind};
+}
+
+ordered_json notDrawnInJson(const engine::DerivedEvent& event) {
+  auto list = ordered_json::array();
+  const auto first = std::find_if(event.stages.begin(), event.stages.end(),
+                                  [](const engine::Stage& stage) { return stage.stage == 1; });
+  if (first == event.stages.end() || first->kind != engine::StageKind::Pools || !first->drawn) return list;
   const auto summary = placementSummary(event.stages);
-  outside.laterDrawn = summary.laterDrawnKind;
+  const auto& later = summary.laterDrawnKind;
   const std::set<std::string> drawnIn(summary.drawnIn.begin(), summary.drawnIn.end());
-  for (const auto& fencer : event.fencers)
-    if (fencer.present && !drawnIn.contains(fencer.id)) outside.waiting.push_back({fencer.id, fencer.name});
-  return outside;
+  for (const auto& fencer : event.fencers) {
+    if (!fencer.present || drawnIn.contains(fencer.id)) continue;
+    ordered_json message;
+    if (!later) {
+      message = messageJson("value1_is_here_12158d", {{"value1", fencer.name}});
+    } else {
+      const bool pools = *later == engine::StageKind::Pools;
+      message = messageJson("value1_is_here_eae9af",
+                            {{"value1", fencer.name},
+                             {"value2", messageJson(pools ? "round_2_is_f502bc" : "the_tableau_is_b555c1")},
+                             {"value3", messageJson(pools ? "the_later_draws_ed8994" : "the_tableau_f7d6c0")}});
+    }
+    list.push_back(jsonObject("id", fencer.id, "name", fencer.name, "message", std::move(message)));
+  }
+  return list;
 }
 
 ordered_json stageToolsJson(const engine::Stage& stage, const ToolsOutside& outside) {
@@ -112,7 +115,7 @@ ordered_json stageToolsJson(const engine::Stage& stage, const ToolsOutside& outs
       moveWho.push_back(jsonObject("id", fencer.id, "pool", number, "label",
                                    messageJson("value1_pool_value2_cf813c", {{"value1", fencer.name}, {"value2", number}})));
   }
-  return jsonObject("places", std::move(places), "notDrawnIn", notDrawnInJson(outside), "late",
+  return jsonObject("places", std::move(places), "late",
                     stage.stage == 1 && !outside.laterDrawn, "latePools", std::move(latePools), "latePool",
                     smallest ? ordered_json(*smallest) : ordered_json(nullptr), "moveWho", std::move(moveWho), "moveTo",
                     std::move(moveTo));

@@ -26,24 +26,23 @@ std::vector<engine::StaffedPlace> stagePlaces(const engine::Stage& stage);
 // The same over every stage of the event, in order.
 std::vector<engine::StaffedPlace> eventPlaces(std::span<const engine::Stage> stages);
 
-// What the tools need from outside the stage: the present fencers who are in no draw, and the
-// kind of the first later stage that is drawn, if any.
+// What the tools need from outside the stage: the kind of the first later stage that is drawn, if
+// any (fencers are added late to the first stage only until then).
 struct ToolsOutside {
-  struct Waiting {
-    std::string id, name;
-    bool operator==(const Waiting&) const = default;
-  };
-  std::vector<Waiting> waiting;  // first stage only
   std::optional<engine::StageKind> laterDrawn;
   bool operator==(const ToolsOutside&) const = default;
 };
 
 ToolsOutside toolsOutside(const engine::DerivedEvent& event, const engine::Stage& stage);
 
+// The present fencers in no draw of a drawn first pools stage, [{id, name, message}]: the
+// too-late alert while a later stage is drawn, else the "is here" line above the add form; empty
+// otherwise. It belongs with the fencers, whom every check-in changes anyway, so that ticking
+// someone after the draw does not send the drawn pools again.
+nlohmann::ordered_json notDrawnInJson(const engine::DerivedEvent& event);
+
 // Null unless the stage is a drawn pools stage. Otherwise:
 //   places: [{place, pool, slot (1 or 2), where}], in order
-//   notDrawnIn: [{id, name, message}]: the too-late alert while a later stage is drawn (`late`
-//     false), else the "is here" line above the add form (`late` true)
 //   late: whether fencers may be added; latePools: [{pool, count, full, label}];
 //   latePool: the first smallest pool that is not full (or null)
 //   moveWho: [{id, pool, label}] in pool order; moveTo: [{pool, count, label}]

@@ -32,7 +32,7 @@ std::optional<nlohmann::ordered_json> viewPart(const engine::DerivedEvent& event
   if (name == "fencers")
     return jsonObject("fencers", members::fencers(event), "exemptNow", members::exemptNow(event), "rankingColumns",
                       members::rankingColumns(event, facts), "rankings", members::rankings(event, facts),
-                      "poolsDrawn", members::poolsDrawn(event));
+                      "poolsDrawn", members::poolsDrawn(event), "notDrawnIn", notDrawnInJson(event));
   if (name == "format") return formatPartJson(event);
   if (name == "results") return jsonObject("results", members::results(event));
   if (name == "cards") return cardsPartJson(event, facts);

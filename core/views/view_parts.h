@@ -3,8 +3,8 @@
 // answer to one action can carry only the parts that changed. A part's members are the view's
 // members of the same names:
 //   "frame"        `tabs`, `defaultTab`, `next` (frame_part.h)
-//   "fencers"      `fencers`, `exemptNow` (both change as fencers are entered and checked in),
-//                  `rankingColumns`, `rankings`, `poolsDrawn`
+//   "fencers"      `fencers`, `exemptNow`, `notDrawnIn` (all change as fencers are entered and
+//                  checked in), `rankingColumns`, `rankings`, `poolsDrawn`
 //   "format"       `rounds`, `preset`, and the format editor's members (format_editor.h)
 //   "stage/{id}"   one element of `stages`, by the stage's tab id ("stage/pools", "stage/elimination-2")
 //   "results"      `results`

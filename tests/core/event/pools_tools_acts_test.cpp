@@ -243,9 +243,9 @@ TEST(PoolTools, ThePoolsPartOffersLateEntriesAndPlaces) {
   const auto map = drawn.log.read();
   const auto view = json::parse(views::eventView(map, event).dump());
   const auto& tools = view.at("stages").at(0).at("tools");
-  EXPECT_EQ(tools.at("notDrawnIn"),
+  EXPECT_EQ(view.at("notDrawnIn"),
             json::parse(R"([{"id":"w1","name":"Ann W1","message":{"key":"value1_is_here_12158d","values":{"value1":"Ann W1"}}}])"))
-      << tools.at("notDrawnIn");
+      << view.at("notDrawnIn");
   EXPECT_TRUE(tools.at("late").get<bool>());
   EXPECT_EQ(tools.at("latePool"), 1);  // the first of the smallest
   std::vector<bool> full;
@@ -267,7 +267,7 @@ TEST(PoolTools, OnceALaterRoundIsDrawnItIsTooLateToAdd) {
   ASSERT_TRUE(view.at("stages").at(1).at("drawn").get<bool>());
   const auto& tools = view.at("stages").at(0).at("tools");
   EXPECT_FALSE(tools.at("late").get<bool>());
-  EXPECT_EQ(tools.at("notDrawnIn").at(0).at("message"), json::parse(R"({"key":"value1_is_here_eae9af","values":{
+  EXPECT_EQ(view.at("notDrawnIn").at(0).at("message"), json::parse(R"({"key":"value1_is_here_eae9af","values":{
       "value1":"Ann W1","value2":{"key":"round_2_is_f502bc"},"value3":{"key":"the_later_draws_ed8994"}}})"));
   EXPECT_TRUE(describe(drawn.run({{"act", "late_add"}, {"stage", "pools"}, {"fencer", "w1"}, {"pool", 1}}))
                   .starts_with(refused + "a later stage is drawn already"));

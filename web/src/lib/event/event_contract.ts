@@ -323,6 +323,9 @@ export interface FencersPart {
   rankings: string[];
   // some pools stage has a draw: club and rankings of a fencer lock, the list folds away
   poolsDrawn: boolean;
+  // the present fencers in no draw of a drawn first pools round, with the "too late" alert while a
+  // later stage is drawn, else the line above the add form
+  notDrawnIn: { id: string; name: string; message: Message }[];
 }
 
 // The "format" part: the rounds list and everything the format editor needs to know of it.
@@ -453,8 +456,6 @@ export interface PoolRound {
 // to, who is here but in no pool and where they may be added, and the move form's choices.
 export interface PoolTools {
   places: { place: string; pool: number; slot: 1 | 2; where: Where }[];
-  // first stage only: the "too late" alert while a later stage is drawn, else the line above the add form
-  notDrawnIn: { id: string; name: string; message: Message }[];
   late: boolean; // fencers may be added to this round
   latePools: { pool: number; count: number; full: boolean; label: Message }[];
   latePool: number | null; // the first smallest pool with room

@@ -11,7 +11,7 @@ export const findFromCount = 10;
 
 const rankingColumns = ['rank', 'second', 'third', 'fourth', 'fifth'] as const;
 
-const emptyPart: FencersPart = { fencers: [], exemptNow: [], rankingColumns: 1, rankings: [], poolsDrawn: false };
+const emptyPart: FencersPart = { fencers: [], exemptNow: [], rankingColumns: 1, rankings: [], poolsDrawn: false, notDrawnIn: [] };
 
 // The fencers part as held, or an empty one before it arrives.
 export function fencersPartOf(parts: Record<string, unknown>): FencersPart {
