@@ -27,12 +27,23 @@ Answer partsAnswer(const engine::DerivedEvent& event, const facts::FactMap& fact
     const auto found = versions.find(name);
     return found != versions.end() && found->second == version;
   };
-  for (auto& part : memo.parts(event, facts, held)) {
+  auto versioned = memo.parts(event, facts, held);
+  // An object's members cannot be moved when it grows (their names are const), so growing would
+  // copy every part already in it: room for all of them is made first.
+  parts.get_ref<Answer::object_t&>().reserve(versioned.size());
+  for (auto& part : versioned) {
     order.push_back(part.name);
     if (!part.value) continue;
-    parts[part.name] = Answer{{"version", std::move(part.version)}, {"value", std::move(*part.value)}};
+    auto& sent = parts[part.name];
+    sent["version"] = std::move(part.version);
+    sent["value"] = std::move(*part.value);
   }
-  return Answer{{"order", std::move(order)}, {"parts", std::move(parts)}};
+  Answer answer = Answer::object();
+  // with room for what an act's answer adds: undo, status, and refused, problem, level or told
+  answer.get_ref<Answer::object_t&>().reserve(6);
+  answer["order"] = std::move(order);
+  answer["parts"] = std::move(parts);
+  return answer;
 }
 
 }  // namespace
