@@ -27,28 +27,28 @@ XmlElement boutFencer(const TableauBout& bout, BoutSide side, const FieNumbers& 
 }
 
 XmlElement match(const TableauBout& bout, const FieNumbers& numbers) {
-  auto match = element("Match");
-  match.set("ID", bout.number).set("Piste", bout.where.piste);
-  if (auto referee = refereeReference(numbers, bout.where.referee)) match.add(std::move(*referee));
-  match.add(boutFencer(bout, BoutSide::Top, numbers));
-  match.add(boutFencer(bout, BoutSide::Bottom, numbers));
-  return match;
+  auto written = element("Match");
+  written.set("ID", bout.number).set("Piste", bout.where.piste);
+  if (auto referee = refereeReference(numbers, bout.where.referee)) written.add(std::move(*referee));
+  written.add(boutFencer(bout, BoutSide::Top, numbers));
+  written.add(boutFencer(bout, BoutSide::Bottom, numbers));
+  return written;
 }
 
-XmlElement table(std::string id, const engine::TableauTable& table, const FieNumbers& numbers,
+XmlElement tableElement(std::string id, const engine::TableauTable& table, const FieNumbers& numbers,
                  bool thirdPlaceAfter = false) {
-  auto element = exports::XmlElement{"Tableau", {}, {}};
-  element.set("ID", std::move(id)).set("Titre", table.name).set("Taille", table.size);
-  if (thirdPlaceAfter && table.size == 4) element.set("DestinationDesElimines", "C2");
-  for (const auto& bout : table.bouts) element.add(match(bout, numbers));
-  return element;
+  auto written = element("Tableau");
+  written.set("ID", std::move(id)).set("Titre", table.name).set("Taille", table.size);
+  if (thirdPlaceAfter && table.size == 4) written.set("DestinationDesElimines", "C2");
+  for (const auto& bout : table.bouts) written.add(match(bout, numbers));
+  return written;
 }
 
 XmlElement suite(const std::string& letter, std::string title, std::size_t tables) {
-  auto suite = element("SuiteDeTableaux");
-  suite.set("ID", letter).set("Lettre", letter).set("Titre", std::move(title));
-  suite.set("NbDeTableaux", static_cast<long long>(tables));
-  return suite;
+  auto written = element("SuiteDeTableaux");
+  written.set("ID", letter).set("Lettre", letter).set("Titre", std::move(title));
+  written.set("NbDeTableaux", static_cast<long long>(tables));
+  return written;
 }
 
 }  // namespace
@@ -78,25 +78,25 @@ XmlElement tableauPhase(const FiePhase& phase, const FiePhase* next, const FieNu
     phaseElement.add(std::move(tireur));
   }
 
-  auto main = suite("A", "Direct elimination", tableau.tables.size());
+  auto mainSuite = suite("A", "Direct elimination", tableau.tables.size());
   for (const auto& each : tableau.tables)
-    main.add(table("A" + std::to_string(each.size), each, numbers, third && tableau.final.empty()));
-  phaseElement.add(std::move(main));
+    mainSuite.add(tableElement("A" + std::to_string(each.size), each, numbers, third && tableau.final.empty()));
+  phaseElement.add(std::move(mainSuite));
 
   if (!tableau.repechage.empty()) {
     auto repechage = suite("R", "Rep\u00eachage", tableau.repechage.size());
-    for (const auto& round : tableau.repechage) repechage.add(table("R" + std::to_string(round.round), round, numbers));
+    for (const auto& round : tableau.repechage) repechage.add(tableElement("R" + std::to_string(round.round), round, numbers));
     phaseElement.add(std::move(repechage));
   }
   if (!tableau.final.empty()) {
     auto final = suite("F", "Final of 8", tableau.final.size());
-    for (const auto& each : tableau.final) final.add(table("F" + std::to_string(each.size), each, numbers, third));
+    for (const auto& each : tableau.final) final.add(tableElement("F" + std::to_string(each.size), each, numbers, third));
     phaseElement.add(std::move(final));
   }
   if (tableau.third) {
     auto thirdPlace = suite("C", tableau.third->name, 1);
     engine::TableauTable bout{2, tableau.third->name, {*tableau.third}};
-    thirdPlace.add(table("C2", bout, numbers));
+    thirdPlace.add(tableElement("C2", bout, numbers));
     phaseElement.add(std::move(thirdPlace));
   }
   std::vector<const engine::TableauPlacement*> placements;
@@ -105,7 +105,7 @@ XmlElement tableauPhase(const FiePhase& phase, const FiePhase* next, const FieNu
   if (!placements.empty()) {
     auto placement = suite("P", "Placement matches", placements.size());
     for (const auto* bracket : placements)
-      placement.add(table("P" + std::to_string(bracket->from) + "-" + std::to_string(bracket->to) + "-" +
+      placement.add(tableElement("P" + std::to_string(bracket->from) + "-" + std::to_string(bracket->to) + "-" +
                               std::to_string(bracket->size),
                           *bracket, numbers));
     phaseElement.add(std::move(placement));

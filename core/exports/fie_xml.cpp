@@ -23,18 +23,18 @@ std::string rankText(const std::optional<double>& rank) {
 }
 
 XmlElement root(const engine::DerivedEvent& event, const ExportDetails& details) {
-  auto root = element("CompetitionIndividuelle");
-  root.set("ID", event.event);
+  auto written = element("CompetitionIndividuelle");
+  written.set("ID", event.event);
   const auto starts = details.competition ? details.competition->starts : std::string();
-  root.set("Annee", seasonOf(starts).value_or(""));
+  written.set("Annee", seasonOf(starts).value_or(""));
   if (details.event) {
-    root.set("Arme", weaponLetter(details.event->weapon))
+    written.set("Arme", weaponLetter(details.event->weapon))
         .set("Sexe", genderLetter(details.event->gender))
         .set("Categorie", categoryCode(details.event->category));
   }
-  root.set("Date", dottedDate(starts).value_or(""));
-  if (details.competition) root.set("TitreLong", details.competition->name).set("Lieu", details.competition->venue);
-  return root;
+  written.set("Date", dottedDate(starts).value_or(""));
+  if (details.competition) written.set("TitreLong", details.competition->name).set("Lieu", details.competition->venue);
+  return written;
 }
 
 XmlElement fencers(const FieNumbers& numbers, const engine::DerivedEvent& event, const ExportDetails& details) {
