@@ -54,14 +54,16 @@ exports::ExportDetails exportDetailsOf(const std::filesystem::path& dataDir, std
   if (records == nullptr) return {};
 
   std::optional<ordered_json> competition;
-  if (const auto* found = withId(readCompetitions(*records), competitionId)) competition = *found;
+  const auto listed = readCompetitions(*records);
+  if (const auto* found = withId(listed, competitionId)) competition = *found;
   if (!competition) competition = accountCompetition(*records, competitionId);
   if (!competition) return {};
 
   exports::ExportDetails details;
   details.competition = exports::CompetitionDetails{text(*competition, "name"), text(*competition, "venue"),
                                                     text(*competition, "starts")};
-  if (const auto* event = withId(competition->value("events", ordered_json()), eventId))
+  const auto events = competition->value("events", ordered_json());
+  if (const auto* event = withId(events, eventId))
     details.event = exports::EventDetails{text(*event, "weapon"), text(*event, "gender"), text(*event, "category")};
   return details;
 }
