@@ -41,9 +41,10 @@ function(varnel_program name)
 endfunction()
 
 # varnel_test(core_cyrano DEPENDS varnel_core_cyrano)
-# One GoogleTest program `test_<name>` from the folder's *_test.cpp files; every test is a CTest case.
+# One GoogleTest program `test_<name>` from the folder's *_test.cpp files; every test is a CTest case,
+# named with PREFIX in front when given (so `ctest -R` can pick an area's cases by one word).
 function(varnel_test name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX" "DEPENDS;PROPERTIES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(test_${name} ${sources})
   varnel_defaults(test_${name})
@@ -51,7 +52,7 @@ function(varnel_test name)
   target_compile_definitions(test_${name} PRIVATE
     VARNEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VARNEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${ARG_PROPERTIES})
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${ARG_PREFIX}" PROPERTIES ${ARG_PROPERTIES})
 endfunction()
 
 # varnel_bench(fact_log SOURCES fact_log_bench.cpp DEPENDS varnel_core_facts)

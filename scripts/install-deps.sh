@@ -7,6 +7,8 @@ packages=(
   # build and tests
   cmake g++ make pkg-config clang libclang-rt-14-dev ccache
   libgtest-dev libgmock-dev libbenchmark-dev
+  # xmllint, which checks that the FIE XML export is well-formed
+  libxml2-utils
   # libraries of the core and the host
   nlohmann-json3-dev libbrotli-dev libsqlite3-dev libicu-dev
   libcurl4-openssl-dev libcpp-httplib-dev libsodium-dev minisign

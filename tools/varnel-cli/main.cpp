@@ -6,6 +6,7 @@
 
 #include "tools/varnel-cli/act_command.h"
 #include "tools/varnel-cli/cyrano_command.h"
+#include "tools/varnel-cli/export_command.h"
 #include "tools/varnel-cli/import_command.h"
 #include "tools/varnel-cli/log_command.h"
 #include "tools/varnel-cli/pools_command.h"
@@ -35,6 +36,8 @@ constexpr std::array subcommands{
                varnel::cli::viewCommand},
     Subcommand{"act", "act --db DB --event ID ACT-JSON   one of the event page's acts, stored, and its answer",
                varnel::cli::actCommand},
+    Subcommand{"export", "export --log FILE|--db DB --event ID --format csv|xml   the event's results or FIE XML",
+               varnel::cli::exportCommand},
 };
 
 int usage() {

@@ -1,7 +1,5 @@
 #include "tools/varnel-cli/view_command.h"
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -9,8 +7,7 @@
 
 #include "core/facts/fact_log.h"
 #include "core/views/event_view.h"
-#include "host/store/entry_database.h"
-#include "tools/varnel-cli/log_command.h"
+#include "tools/varnel-cli/log_files.h"
 
 namespace varnel::cli {
 namespace {
@@ -42,35 +39,13 @@ std::optional<Options> readOptions(Arguments arguments) {
   return options;
 }
 
-std::optional<std::vector<facts::LogEntry>> entriesOfLog(const std::string& file, Streams streams) {
-  std::ifstream in(file);
-  if (!in) {
-    streams.err << "view: cannot read " << file << '\n';
-    return std::nullopt;
-  }
-  return readLogLines(in, "view", streams.err);
-}
-
-std::optional<std::vector<facts::LogEntry>> entriesOfDatabase(const std::string& file, Streams streams) {
-  auto opened = store::openEntryDatabaseFile(file, store::Durability::Full, store::Creation::ExistingOnly);
-  if (auto* failure = std::get_if<store::Failure>(&opened)) {
-    streams.err << "view: " << file << ": " << failure->text << '\n';
-    return std::nullopt;
-  }
-  auto entries = std::get<store::EntryDatabase>(opened).all();
-  if (auto* failure = std::get_if<store::Failure>(&entries)) {
-    streams.err << "view: " << failure->text << '\n';
-    return std::nullopt;
-  }
-  return std::move(std::get<std::vector<facts::LogEntry>>(entries));
-}
-
 }  // namespace
 
 int viewCommand(Arguments arguments, Streams streams) {
   const auto options = readOptions(arguments);
   if (!options) return usage(streams);
-  auto entries = options->log ? entriesOfLog(*options->log, streams) : entriesOfDatabase(*options->database, streams);
+  auto entries = options->log ? entriesOfLogFile(*options->log, "view", streams.err)
+                              : entriesOfDatabaseFile(*options->database, "view", streams.err);
   if (!entries) return exitFailed;
 
   // The device id only matters for writing, which this command never does.
