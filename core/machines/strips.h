@@ -17,28 +17,28 @@
 namespace varnel::machines {
 
 struct StripSide {
-  std::string name;
-  std::string nation;
-  std::string score;
-  std::string status;  // "V", "D", "U", ...
+  std::string name{};
+  std::string nation{};
+  std::string score{};
+  std::string status{};  // "V", "D", "U", ...
   bool yellow = false;
   bool red = false;
   bool light = false;
   bool white = false;
-  std::string pcard;  // empty, or the machine's penalty card code
+  std::string pcard{};  // empty, or the machine's penalty card code
   bool operator==(const StripSide&) const = default;
 };
 
 struct StripRecord {
-  std::string piste;  // trimmed
-  std::string state;  // "F", "H", "P", "E", "W"
-  std::string weapon;
-  std::string stopwatch;
-  std::string priority;
-  std::string context;  // what is fenced
-  StripSide right;
-  StripSide left;
-  std::string source;  // "machine" or "log"
+  std::string piste{};  // trimmed
+  std::string state{};  // "F", "H", "P", "E", "W"
+  std::string weapon{};
+  std::string stopwatch{};
+  std::string priority{};
+  std::string context{};  // what is fenced
+  StripSide right{};
+  StripSide left{};
+  std::string source{};  // "machine" or "log"
   std::int64_t updatedAt = 0;  // milliseconds since 1970
   bool operator==(const StripRecord&) const = default;
 };

@@ -8,6 +8,7 @@
 #include "tools/varnel-cli/cyrano_command.h"
 #include "tools/varnel-cli/import_command.h"
 #include "tools/varnel-cli/log_command.h"
+#include "tools/varnel-cli/machines_command.h"
 #include "tools/varnel-cli/pools_command.h"
 #include "tools/varnel-cli/subcommand.h"
 #include "tools/varnel-cli/view_command.h"
@@ -35,6 +36,8 @@ constexpr std::array subcommands{
                varnel::cli::viewCommand},
     Subcommand{"act", "act --db DB --event ID ACT-JSON   one of the event page's acts, stored, and its answer",
                varnel::cli::actCommand},
+    Subcommand{"machines", "machines --db DB [--events JSON] < DATAGRAMS   the machines' dialogue, one answer a line",
+               varnel::cli::machinesCommand},
 };
 
 int usage() {
