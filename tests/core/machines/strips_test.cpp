@@ -4,7 +4,9 @@
 
 #include "core/cyrano/parse.h"
 #include "core/engine/pools/pool_results.h"
+#include "core/i18n/translators.h"
 #include "core/machines/answer_machine.h"
+#include "core/machines/state_label.h"
 #include "core/machines/strips.h"
 #include "tests/core/machines/competition.h"
 
@@ -107,6 +109,16 @@ TEST(LiveStrips, AMachineOverridesItsPistesScheduleWhileFresh) {
   strips = liveStrips(machines, schedule, 121'001);  // one millisecond too old
   ASSERT_EQ(strips.size(), 2u);
   EXPECT_EQ(strips[1], scheduled);
+}
+
+TEST(StateLabel, NamesTheFiveStatesInThePagesLanguage) {
+  const auto& english = i18n::translatorFor("en");
+  EXPECT_EQ(stateLabel(english, "F"), "Fencing");
+  EXPECT_EQ(stateLabel(english, "P"), "Break");
+  EXPECT_EQ(stateLabel(english, "W"), "Waiting");
+  EXPECT_EQ(stateLabel(english, "X"), "");
+  EXPECT_EQ(stateLabel(english, ""), "");
+  EXPECT_NE(stateLabel(i18n::translatorFor("fr"), "H"), "");
 }
 
 }  // namespace
