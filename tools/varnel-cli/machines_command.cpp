@@ -1,6 +1,7 @@
 #include "tools/varnel-cli/machines_command.h"
 
 #include <chrono>
+#include <exception>
 #include <istream>
 #include <map>
 #include <optional>
@@ -130,7 +131,13 @@ int machinesCommand(Arguments arguments, Streams streams) {
     auto bytes = *line;
     if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
     const std::span raw(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    const auto answer = session.take(cyrano::decodeDatagram(raw), streams);
+    std::optional<machines::MachineAnswer> answer;
+    // As in the panel's queue, a message whose handling fails is dropped and the next one is taken.
+    try {
+      answer = session.take(cyrano::decodeDatagram(raw), streams);
+    } catch (const std::exception& failure) {
+      streams.err << "machines: " << failure.what() << '\n';
+    }
     const auto printed = answer ? answerLine(*answer) : answerLine({});
     streams.out << printed.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
   }
