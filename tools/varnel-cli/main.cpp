@@ -9,6 +9,7 @@
 #include "tools/varnel-cli/export_command.h"
 #include "tools/varnel-cli/import_command.h"
 #include "tools/varnel-cli/log_command.h"
+#include "tools/varnel-cli/machines_command.h"
 #include "tools/varnel-cli/pools_command.h"
 #include "tools/varnel-cli/subcommand.h"
 #include "tools/varnel-cli/view_command.h"
@@ -38,6 +39,8 @@ constexpr std::array subcommands{
                varnel::cli::actCommand},
     Subcommand{"export", "export --log FILE|--db DB --event ID --format csv|xml   the event's results or FIE XML",
                varnel::cli::exportCommand},
+    Subcommand{"machines", "machines --db DB [--events JSON] < DATAGRAMS   the machines' dialogue, one answer a line",
+               varnel::cli::machinesCommand},
 };
 
 int usage() {
