@@ -103,6 +103,13 @@ export type EventAct =
   | { act: 'bout_hits'; bout: string; right: string; left: string }
   | { act: 'bout_priority'; bout: string; hits: number; winner: Side }
   | { act: 'pool_out'; stage: string; fencer: string; status: '' | 'withdrew' | 'excluded' }
+  // tableau (provisional until the host's contract is merged)
+  | { act: 'tableau_make'; stage: string }
+  | { act: 'tableau_throw'; stage: string }
+  | { act: 'tableau_bring_back'; stage: string }
+  | { act: 'tableau_hits'; place: string; top: string; bottom: string }
+  | { act: 'tableau_priority'; place: string; hits: number; winner: 'top' | 'bottom' }
+  | { act: 'tableau_no_bout'; place: string; choice: '' | 'top withdrew' | 'top excluded' | 'bottom withdrew' | 'bottom excluded' }
   // cards: `at` is the bout's label as the part carries it, or empty
   | { act: 'card_note'; fencer: string; colour: CardColour; at: string }
   | { act: 'card_take_back'; card: string }
@@ -539,4 +546,58 @@ export interface CardsPart {
   // black cards whose fencer is not excluded yet
   blackCards: { card: string; fencer: string; name: string; at: string }[];
   cardBouts: CardBout[];
+}
+
+// ---- Tableau (provisional until the host's contract is merged) ----
+
+export interface TableauBoutView {
+  key: string;
+  name: string;
+  number: number;
+  top: SeededFencer | null;
+  bottom: SeededFencer | null;
+  bye: boolean;
+  hits: [number, number] | null;
+  winner: 'top' | 'bottom' | null;
+  out: 'withdrew' | 'excluded' | null;
+  place: string;
+  where: Where;
+  label: Phrase;
+  ready: boolean;
+  note: Message | null;
+}
+
+export interface TableauRound {
+  id: string;
+  anchor: string;
+  name: Phrase;
+  hits: number;
+  waiting: boolean;
+  progress: { text: Message; fenced: number; bouts: number } | null;
+  bouts: TableauBoutView[];
+}
+
+export interface TableauMakeForm {
+  through: Message;
+  cut: Message | null;
+  byes: Message | null;
+  button: Message;
+}
+
+export interface TableauScreen {
+  heading: Message;
+  state: 'waiting' | 'makeable' | 'made';
+  bringBack: boolean;
+  waiting: Message | null;
+  make: TableauMakeForm | null;
+  late: { fencer: string; alert: Message }[];
+  lateFenced: Message | null;
+  remake: Message | null;
+  stale: Message | null;
+  throwAsks: boolean;
+  slips: number;
+  advancing: Message | null;
+  nav: { anchor: string; name: Phrase; ready: number; label: Phrase }[];
+  swaps: Message[];
+  groups: { heading: Message | null; rounds: TableauRound[] }[];
 }
