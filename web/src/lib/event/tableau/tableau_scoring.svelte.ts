@@ -4,22 +4,10 @@
 // reads, checks and writes every score; this only keeps its answer beside the bout it was typed
 // for.
 
-import type { ActOutcome, EventAct } from '../event_contract';
+import type { ActOutcome, BoutSide, EventAct, NoBoutChoice } from '../event_contract';
 
 export type Ask = (act: EventAct) => Promise<ActOutcome>;
 
-export type TopBottom = 'top' | 'bottom';
-
-// What the "No bout" choice of a bout holds: empty for "It’s fenced", else the side that did not
-// fence and why.
-export type NoBoutChoice = '' | `${TopBottom} ${'withdrew' | 'excluded'}`;
-
-// The choice that shows a bout's state: the loser's side and how they went out, when the bout was
-// decided without fencing.
-export function noBoutShown(bout: { winner: TopBottom | null; out: 'withdrew' | 'excluded' | null }): NoBoutChoice {
-  if (bout.out === null || bout.winner === null) return '';
-  return `${bout.winner === 'top' ? 'bottom' : 'top'} ${bout.out}`;
-}
 
 export class TableauScoring {
   #ask: Ask;
@@ -46,7 +34,7 @@ export class TableauScoring {
   }
 
   // The priority question answered with the fencer who won.
-  async priority(place: string, winner: TopBottom): Promise<void> {
+  async priority(place: string, winner: BoutSide): Promise<void> {
     const hits = this.#level[place];
     if (hits === undefined) return;
     const outcome = await this.#ask({ act: 'tableau_priority', place, hits, winner });

@@ -1,6 +1,6 @@
 import { describe, expect, test } from 'vitest';
 import type { ActOutcome, EventAct } from '../event_contract';
-import { noBoutShown, TableauScoring } from './tableau_scoring.svelte';
+import { TableauScoring } from './tableau_scoring.svelte';
 
 // A host that answers each act in turn as told (carried out when nothing is left) and keeps what
 // it was sent.
@@ -61,15 +61,5 @@ describe('no bout', () => {
     expect(await scoring.noBout(place, '')).toBe(true);
     expect(sent.at(-1)).toEqual({ act: 'tableau_no_bout', place, choice: '' });
     expect(scoring.problem(place)).toBeNull();
-  });
-
-  test.each([
-    [{ winner: null, out: null }, ''],
-    [{ winner: 'top', out: null }, ''],
-    [{ winner: 'bottom', out: 'withdrew' }, 'top withdrew'],
-    [{ winner: 'top', out: 'excluded' }, 'bottom excluded'],
-    [{ winner: null, out: 'withdrew' }, ''],
-  ] as const)('the bout %o shows the choice %j', (bout, shown) => {
-    expect(noBoutShown(bout)).toBe(shown);
   });
 });
