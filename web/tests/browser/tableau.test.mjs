@@ -207,6 +207,7 @@ test('a bracket of 32 reads at 1280×800, scrolling sideways rather than shrinki
   assert.equal(await name.evaluate((element) => element.scrollWidth <= element.clientWidth), true);
   const rows = section(shown).locator('.rounds').first();
   assert.equal(await rows.evaluate((element) => element.scrollWidth > element.clientWidth), true);
-  await first.scrollIntoViewIfNeeded();
+  // The section from its heading: the tools, the round links and the first rounds.
+  await section(shown).getByRole('heading', { level: 2 }).scrollIntoViewIfNeeded();
   await snapshot(shown, 'tableau-32');
 });
