@@ -132,27 +132,28 @@ describe('twenty fencers through the pools', () => {
   });
 
   test('level at the target is refused under the bout; level below it asks who won on priority', async () => {
-    const bout = (await boutsOf('main-32')).filter((each) => each.ready)[0];
-    const [top, bottom] = [fields(bout.place).nth(0), fields(bout.place).nth(1)];
-    await top.fill('15');
-    await bottom.fill('15');
-    await bottom.press('Tab');
-    const problem = bracketBout(bout.place).getByRole('alert');
+    const [atTarget, below] = (await boutsOf('main-32')).filter((each) => each.ready);
+    await fields(atTarget.place).nth(0).fill('15');
+    await fields(atTarget.place).nth(1).fill('15');
+    await fields(atTarget.place).nth(1).press('Tab');
+    const problem = bracketBout(atTarget.place).getByRole('alert');
     await problem.waitFor();
     assert.match(await problem.innerText(), /15/);
-    assert.equal((await boutsOf('main-32')).find((each) => each.key === bout.key).winner, null);
+    assert.equal((await boutsOf('main-32')).find((each) => each.key === atTarget.key).winner, null);
+    // What was typed stays in the fields to be put right.
+    assert.equal(await fields(atTarget.place).nth(1).inputValue(), '15');
 
-    await top.fill('14');
-    await bottom.fill('14');
-    await bottom.press('Tab');
-    const question = bracketBout(bout.place).getByText(text('level_at_value1_c77a29', { value1: 14 }));
+    await fields(below.place).nth(0).fill('14');
+    await fields(below.place).nth(1).fill('14');
+    await fields(below.place).nth(1).press('Tab');
+    const question = bracketBout(below.place).getByText(text('level_at_value1_c77a29', { value1: 14 }));
     await question.waitFor();
-    assert.equal(await problem.count(), 0);
-    const buttons = bracketBout(bout.place).locator('.priority').getByRole('button');
-    assert.deepEqual(await buttons.allInnerTexts(), [bout.top.name, bout.bottom.name]);
+    const buttons = bracketBout(below.place).locator('.priority').getByRole('button');
+    assert.deepEqual(await buttons.allInnerTexts(), [below.top.name, below.bottom.name]);
     await buttons.nth(1).click();
-    await bracketBout(bout.place).getByText(text('value1_won_on_02b8be', { value1: bout.bottom.name })).waitFor();
-    const stored = (await boutsOf('main-32')).find((each) => each.key === bout.key);
+    await bracketBout(below.place).getByText(text('value1_won_on_02b8be', { value1: below.bottom.name })).waitFor();
+    assert.equal(await question.count(), 0);
+    const stored = (await boutsOf('main-32')).find((each) => each.key === below.key);
     assert.deepEqual([stored.hits, stored.winner], [[14, 14], 'bottom']);
   });
 
@@ -190,8 +191,11 @@ describe('twenty fencers through the pools', () => {
   });
 });
 
+let second;
+
 test('a bracket of 32 reads at 1280×800, scrolling sideways rather than shrinking names', async () => {
   const event = await addEvent(setup, ids.competition, { weapon: 'epee', gender: 'women' });
+  second = event;
   await addFencers(setup, handle, event, 32, { from: 101 });
   await act(setup, handle, event, { act: 'everyone_here' });
   await act(setup, handle, event, { act: 'rounds_preset', preset: 'de_only' });
@@ -210,4 +214,20 @@ test('a bracket of 32 reads at 1280×800, scrolling sideways rather than shrinki
   // The section from its heading: the tools, the round links and the first rounds.
   await section(shown).getByRole('heading', { level: 2 }).scrollIntoViewIfNeeded();
   await snapshot(shown, 'tableau-32');
+});
+
+test('a fencer ticked as here after the tableau is made, before any bout, goes in when it is made again', async () => {
+  await addFencers(setup, handle, second, 1, { from: 200 });
+  const late = (await partsOf(setup, handle, second)).fencers.fencers.find((fencer) => !fencer.present);
+  await act(setup, handle, second, { act: 'here', fencer: late.id, here: true });
+  const name = late.name;
+  const shown = await browser.open(`${eventPath({ competition: ids.competition, event: second })}#elimination`);
+  await storeOpen(shown);
+  const alert = section(shown).locator('.late-arrivals');
+  await alert.getByText(text('value1_is_here_3e142b', { value1: name })).waitFor();
+  await alert.getByRole('button', { name: text('make_the_tableau_2588d5', { value1: name }) }).click();
+  await section(shown).locator('.round#de-main-64').waitFor();
+  assert.equal(await alert.count(), 0);
+  const facts = await bridge(setup, 'store_facts', { handle, prefix: `event/${second}/tableau` });
+  assert.equal(facts[`event/${second}/tableau`].seeds.length, 33);
 });
