@@ -230,4 +230,20 @@ test('a fencer ticked as here after the tableau is made, before any bout, goes i
   assert.equal(await alert.count(), 0);
   const facts = await bridge(setup, 'store_facts', { handle, prefix: `event/${second}/tableau` });
   assert.equal(facts[`event/${second}/tableau`].seeds.length, 33);
+
+  // The last bout ready to fence ends the section's fields: Enter there keeps the focus and still
+  // sends what was typed.
+  const last = section(shown).locator('li.bout.ready').last();
+  const place = await last.getAttribute('data-place');
+  await last.getByRole('spinbutton').first().focus();
+  await shown.keyboard.type('15');
+  await shown.keyboard.press('Enter');
+  await shown.keyboard.type('3');
+  await shown.keyboard.press('Enter');
+  await section(shown).locator(`li.bout[data-place="${place}"] .row.top.won`).waitFor();
+  const focused = await shown.evaluate(() => {
+    const fields = [...document.querySelectorAll('section[aria-labelledby="elimination"] input[type="number"]:not(:disabled)')];
+    return document.activeElement === fields.at(-1);
+  });
+  assert.equal(focused, true);
 });
