@@ -14,6 +14,7 @@
 #include "core/facts/fact_log.h"
 #include "core/views/bout_labels.h"
 #include "core/views/tableau_screen.h"
+#include "core/views/view_parts.h"
 
 namespace varnel::event::testing {
 
@@ -99,6 +100,12 @@ class TableauEvent {
       if (engine::stageId(candidate) == id)
         return json::parse(views::tableauScreenJson(derived, map, candidate, views::labelScope(derived.stages)).dump());
     return nullptr;
+  }
+
+  // A part of the event's view, as the page gets it.
+  json part(const std::string& name) const {
+    const auto map = log_.read();
+    return json::parse(views::viewPart(engine::deriveEvent(map, event), map, name).value().dump());
   }
 
   // Draws the first pools stage in pools of the first size option and fences every bout: the

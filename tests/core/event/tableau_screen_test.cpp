@@ -215,5 +215,14 @@ TEST(TableauScreen, RepechageRoundsAreGroupedUnderSectionHeadings) {
   EXPECT_EQ(repechage[1].at("progress"), nullptr);
 }
 
+TEST(TableauScreen, TheStagesPartCarriesItAfterTheTableau) {
+  TableauEvent event(4);
+  event.apply({{"act", "tableau_make"}, {"stage", "elimination"}});
+  const auto part = event.part("stage/elimination");
+  EXPECT_EQ(part.at("kind"), "de");
+  EXPECT_EQ(part.at("tableau").at("seeds").size(), 4u);
+  EXPECT_EQ(part.at("screen"), event.screen());
+}
+
 }  // namespace
 }  // namespace varnel::event::testing
