@@ -189,6 +189,22 @@ describe('twenty fencers through the pools', () => {
     assert.equal(await round('main-32').locator('li.bout .row.won').count(), 4);
     assert.equal(await section().getByRole('button', { name: en.bring_back_the_5c0ee4 }).count(), 0);
   });
+
+  test('a P-red card noted under a bout is kept with that bout’s label', async () => {
+    const bout = (await boutsOf('main-32')).filter((each) => !each.bye)[0];
+    const box = bracketBout(bout.place);
+    await box.getByRole('button', { name: en.card_add }).click();
+    await box.getByLabel(en.fencer_464e1e, { exact: true }).selectOption(bout.bottom.id);
+    await box.getByLabel(en.card_be3702, { exact: true }).selectOption('p-red');
+    await box.getByRole('button', { name: en.note_this_card_06b121 }).click();
+    await box.locator('.card-strip').getByText(bout.bottom.name).waitFor();
+    const cards = (await partsOf(setup, handle, ids.event)).cards.cards;
+    assert.deepEqual(
+      cards.map((card) => [card.fencer, card.colour]),
+      [[bout.bottom.id, 'p-red']],
+    );
+    assert.equal(cards[0].at, `Table of 32${text('bout_value1_49b6c0', { value1: bout.number })}`);
+  });
 });
 
 let second;
