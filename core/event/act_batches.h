@@ -2,8 +2,9 @@
 // One batch builder per act, by area: entries and check-in (acts_fencers.cpp), the format
 // (acts_format.cpp), the pools screen (acts_pools.cpp), late entries and hand moves
 // (acts_pool_moves.cpp), places, referees and pistes (acts_places.cpp), scores
-// (acts_scores.cpp), cards (acts_cards.cpp), entry import and rankings (acts_import.cpp), clashes
-// and undo (acts_clashes.cpp). actBatch picks the one for the act.
+// (acts_scores.cpp), the tableau screen (acts_tableau.cpp), cards (acts_cards.cpp), entry import
+// and rankings (acts_import.cpp), clashes and undo (acts_clashes.cpp). actBatch picks the one for
+// the act.
 
 #include "core/event/event_acts.h"
 
@@ -60,6 +61,13 @@ ActResult batchOf(const acts::EntriesImport& act, const ActContext& context);
 ActResult batchOf(const acts::EntryDoubtful& act, const ActContext& context);
 ActResult batchOf(const acts::RankingsSet& act, const ActContext& context);
 ActResult batchOf(const acts::RankingsFill& act, const ActContext& context);
+
+ActResult batchOf(const acts::TableauMake& act, const ActContext& context);
+ActResult batchOf(const acts::TableauThrow& act, const ActContext& context);
+ActResult batchOf(const acts::TableauBringBack& act, const ActContext& context);
+ActResult batchOf(const acts::TableauHits& act, const ActContext& context);
+ActResult batchOf(const acts::TableauPriority& act, const ActContext& context);
+ActResult batchOf(const acts::TableauNoBout& act, const ActContext& context);
 
 ActResult batchOf(const acts::Settle& act, const ActContext& context);
 ActResult batchOf(const acts::Undo& act, const ActContext& context);

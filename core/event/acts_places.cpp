@@ -2,6 +2,8 @@
 // tableau bouts' places follow the same rules, so these read places, never pools.
 
 #include <algorithm>
+#include <set>
+#include <string_view>
 
 #include "core/engine/pistes/piste_occupancy.h"
 #include "core/engine/pistes/referee_assignment.h"
@@ -33,7 +35,14 @@ std::variant<std::vector<engine::StaffedPlace>, ActRefusal> givenPlaces(const Ac
   const auto* stage = findStage(context, stageId);
   if (stage == nullptr) return refuse("there is no such stage in this event");
   if (!stage->isDrawn()) return refuse("this stage is not drawn yet");
-  return views::stagePlaces(*stage);
+  auto places = views::stagePlaces(*stage);
+  // A tableau's later bouts wait for their fencers: only the ready ones are given anything.
+  if (stage->table) {
+    std::set<std::string_view> ready;
+    for (const auto& bout : stage->table->ready) ready.insert(bout.place);
+    std::erase_if(places, [&](const engine::StaffedPlace& staffed) { return !ready.contains(staffed.place.place); });
+  }
+  return places;
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 // a fencer's withdrawal or exclusion from a pool. Bad typing never reaches the facts: it comes back
 // as a message for the place it was typed, in the page's language.
 
-#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/engine/pools/pool_results.h"
 #include "core/event/act_batches.h"
+#include "core/event/score_typing.h"
 
 namespace varnel::event {
 
@@ -38,20 +38,6 @@ std::variant<FoundBout, ActRefusal> findBout(const ActContext& context, std::str
   return refuse("there is no such bout in the drawn pools");
 }
 
-Message problemMessage(const ScoreProblem& problem) {
-  switch (problem.kind) {
-    case ScoreProblemKind::NotWhole: return {"score_whole_number"};
-    case ScoreProblemKind::AboveTarget: return {"score_to_target", {{"target", problem.target}}};
-    case ScoreProblemKind::WinnerFewer: return {"score_winner_fewer"};
-    case ScoreProblemKind::LevelAtTarget:
-      return {"score_level_at_target",
-              {{"target", problem.target}, {"winner", problem.winner}, {"loser", problem.loser}}};
-    case ScoreProblemKind::BothVictory: return {"score_both_won"};
-    case ScoreProblemKind::BothDefeat: return {"score_both_lost"};
-  }
-  return {"score_whole_number"};
-}
-
 ActBatch writeBout(const ActContext& context, const FoundBout& found, std::array<int, 2> hits, engine::Side winner) {
   return ActBatch{{engine::writePoolBout(context.event.event, found.round.draw, found.bout.right.id,
                                          found.bout.left.id, hits, winner)}};
@@ -61,26 +47,6 @@ ActBatch writeBout(const ActContext& context, const FoundBout& found, std::array
 ActBatch emptied(const FoundBout& found) {
   if (!found.bout.result) return ActBatch{};
   return ActBatch{{{found.bout.key, nullptr}}};
-}
-
-bool blank(std::string_view text) {
-  return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
-}
-
-std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n\f\v") - first + 1);
-}
-
-// A bout list field: a whole number, or -1 for anything else (which the score check names). The
-// field is a number box, so "2.5", "-1" and "1e1" arrive as typed.
-int fieldHits(std::string_view text) {
-  const auto digits = trimmed(text);
-  int value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc{} || end != digits.data() + digits.size() || value < 0) return -1;
-  return value;
 }
 
 }  // namespace
@@ -94,14 +60,14 @@ ActResult batchOf(const acts::BoutBoxes& act, const ActContext& context) {
   for (int side = 0; side < 2; ++side) {
     const auto& text = side == 0 ? act.right : act.left;
     const auto box = engine::readScoreBox(text, found.target);
-    if (!box) return ActProblem{{"pool_box_unread", {{"value1", std::string(trimmed(text))}}}};
+    if (!box) return ActProblem{{"pool_box_unread", {{"value1", std::string(trimmedField(text))}}}};
     if (const auto* typed = std::get_if<engine::TypedBox>(&*box)) sides[side] = *typed;
   }
   if (!sides[0] && !sides[1]) return emptied(found);
   if (!sides[0] || !sides[1]) return ActBatch{};
 
   const auto combined = engine::combineScoreBoxes(*sides[0], *sides[1], found.target);
-  if (combined.why) return ActProblem{problemMessage(*combined.why)};
+  if (combined.why) return ActProblem{scoreProblemMessage(*combined.why)};
   if (!combined.winner) return ActLevel{combined.hits[0]};
   return writeBout(context, found, combined.hits, *combined.winner);
 }
@@ -111,12 +77,12 @@ ActResult batchOf(const acts::BoutHits& act, const ActContext& context) {
   if (auto* refusal = std::get_if<ActRefusal>(&lookup)) return *refusal;
   const auto& found = std::get<FoundBout>(lookup);
 
-  if (blank(act.right) && blank(act.left)) return emptied(found);
-  if (blank(act.right) || blank(act.left)) return ActBatch{};
+  if (blankField(act.right) && blankField(act.left)) return emptied(found);
+  if (blankField(act.right) || blankField(act.left)) return ActBatch{};
   const std::array hits{fieldHits(act.right), fieldHits(act.left)};
   const auto winner = hits[1] > hits[0] ? engine::Side::Left : engine::Side::Right;
   if (const auto problem = engine::findScoreProblem({hits[1], hits[0]}, winner, found.target))
-    return ActProblem{problemMessage(*problem)};
+    return ActProblem{scoreProblemMessage(*problem)};
   if (hits[0] == hits[1]) return ActLevel{hits[0]};
   return writeBout(context, found, hits, winner);
 }
@@ -128,7 +94,7 @@ ActResult batchOf(const acts::BoutPriority& act, const ActContext& context) {
 
   const auto winner = act.winner == Side::Right ? engine::Side::Right : engine::Side::Left;
   if (const auto problem = engine::findScoreProblem({act.hits, act.hits}, winner, found.target))
-    return ActProblem{problemMessage(*problem)};
+    return ActProblem{scoreProblemMessage(*problem)};
   return writeBout(context, found, {act.hits, act.hits}, winner);
 }
 

@@ -187,6 +187,23 @@ Side readSide(const std::string& text) {
   throw Malformed{"the winner is neither right nor left"};
 }
 
+engine::BoutSide readBoutSide(const std::string& text) {
+  if (text == "top") return engine::BoutSide::Top;
+  if (text == "bottom") return engine::BoutSide::Bottom;
+  throw Malformed{"the winner is neither top nor bottom"};
+}
+
+std::optional<acts::NoBout> readNoBout(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  const auto space = text.find(' ');
+  if (space != std::string::npos) {
+    const auto side = text.substr(0, space);
+    const auto out = engine::outStatusFromName(text.substr(space + 1));
+    if ((side == "top" || side == "bottom") && out) return acts::NoBout{readBoutSide(side), *out};
+  }
+  throw Malformed{"the choice is not a side that withdrew or was excluded"};
+}
+
 engine::RoundKind readKind(const std::string& text) {
   if (text == "pools") return engine::RoundKind::Pools;
   if (text == "cut") return engine::RoundKind::Cut;
@@ -436,6 +453,30 @@ const std::map<std::string, Reader, std::less<>>& readers() {
        }},
       {"rankings_set", [](Members& m) -> EventAct { return acts::RankingsSet{readTexts(m.need("sources"), "the sources")}; }},
       {"rankings_fill", [](Members& m) -> EventAct { return acts::RankingsFill{readFills(m.need("columns"))}; }},
+      {"tableau_make", [](Members& m) -> EventAct { return acts::TableauMake{m.text("stage")}; }},
+      {"tableau_throw", [](Members& m) -> EventAct { return acts::TableauThrow{m.text("stage")}; }},
+      {"tableau_bring_back", [](Members& m) -> EventAct { return acts::TableauBringBack{m.text("stage")}; }},
+      {"tableau_hits",
+       [](Members& m) -> EventAct {
+         acts::TableauHits hits;
+         hits.place = m.text("place");
+         hits.top = m.typed("top");
+         hits.bottom = m.typed("bottom");
+         return hits;
+       }},
+      {"tableau_priority",
+       [](Members& m) -> EventAct {
+         acts::TableauPriority priority;
+         priority.place = m.text("place");
+         priority.hits = m.whole("hits");
+         priority.winner = readBoutSide(m.text("winner"));
+         return priority;
+       }},
+      {"tableau_no_bout",
+       [](Members& m) -> EventAct {
+         auto place = m.text("place");
+         return acts::TableauNoBout{std::move(place), readNoBout(m.text("choice"))};
+       }},
   };
   return table;
 }
@@ -454,7 +495,8 @@ std::string_view actName(const EventAct& act) {
       "draw_throw",   "draw_bring_back", "fencers_put_back", "late_add",     "late_remove",      "fencer_move",
       "move_back",    "place_set",     "referees_give", "pistes_free",     "bout_boxes",       "bout_hits",
       "bout_priority", "pool_out",     "card_note",    "card_take_back",   "exclude_black",    "settle",
-      "undo",         "entries_import", "entry_doubtful", "rankings_set", "rankings_fill"};
+      "undo",         "entries_import", "entry_doubtful", "rankings_set", "rankings_fill", "tableau_make",
+      "tableau_throw", "tableau_bring_back", "tableau_hits", "tableau_priority", "tableau_no_bout"};
   return names[act.index()];
 }
 

@@ -13,6 +13,8 @@
 
 #include "core/engine/formula/formula_rounds.h"
 #include "core/engine/fencers/fencer_record.h"
+#include "core/engine/pools/pool_round_fencers.h"
+#include "core/engine/tableau/tableau.h"
 #include "core/event/entry_import_reading.h"
 #include "core/facts/fact_keys.h"
 
@@ -117,6 +119,19 @@ struct BoutBoxes { std::string bout, right, left; };
 struct BoutHits { std::string bout, right, left; };
 struct BoutPriority { std::string bout; int hits = 0; Side winner = Side::Right; };
 struct PoolOut { std::string stage, fencer, status; };  // status "", "withdrew" or "excluded"
+// Direct elimination: `stage` is the stage's id ("elimination", "elimination-2"), `place` a
+// bout's place text ("de/{tableau}/{key}") as the stage's part carries it.
+struct TableauMake { std::string stage; };  // also makes it again with the late arrivals
+struct TableauThrow { std::string stage; };
+struct TableauBringBack { std::string stage; };
+struct TableauHits { std::string place, top, bottom; };  // the two fields as typed
+struct TableauPriority { std::string place; int hits = 0; engine::BoutSide winner = engine::BoutSide::Top; };
+// Who did not fence and why; none: "It's fenced", the bout is emptied.
+struct NoBout {
+  engine::BoutSide side = engine::BoutSide::Top;
+  engine::OutStatus out = engine::OutStatus::Withdrew;
+};
+struct TableauNoBout { std::string place; std::optional<NoBout> loser; };
 // Cards: `at` is the bout's label, or empty.
 struct CardNote { std::string fencer, colour, at; };
 struct CardTakeBack { std::string card; };
@@ -138,7 +153,8 @@ using EventAct =
                  acts::MoveBack, acts::PlaceSet, acts::RefereesGive, acts::PistesFree, acts::BoutBoxes,
                  acts::BoutHits, acts::BoutPriority, acts::PoolOut, acts::CardNote, acts::CardTakeBack,
                  acts::ExcludeBlack, acts::Settle, acts::Undo, acts::EntriesImport, acts::EntryDoubtful,
-                 acts::RankingsSet, acts::RankingsFill>;
+                 acts::RankingsSet, acts::RankingsFill, acts::TableauMake, acts::TableauThrow,
+                 acts::TableauBringBack, acts::TableauHits, acts::TableauPriority, acts::TableauNoBout>;
 
 // An act the host will not carry out, and why, in one plain sentence.
 struct ActRefusal {

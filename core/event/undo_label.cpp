@@ -25,8 +25,9 @@ std::string_view labelKey(std::string_view key) {
   if (key.find("/out/") != std::string_view::npos) return "undo_withdrawal";
   if (key.find("/move/") != std::string_view::npos) return "undo_move";
   if (endsWithTableau(key)) return "undo_tableau";
-  if (key.find("/de/") != std::string_view::npos) return "undo_tableau_score";
+  // A tableau bout's place holds "/de/" too.
   if (key.find("/where/") != std::string_view::npos) return "undo_piste_or_referee_change";
+  if (key.find("/de/") != std::string_view::npos) return "undo_tableau_score";
   if (key.ends_with("/targets") || key.ends_with("/format") || key.ends_with("/rounds")) return "undo_setting";
   return "undo_change";
 }

@@ -31,7 +31,7 @@ void addTableauPlaces(const engine::Tableau& tableau, std::vector<engine::Staffe
     std::vector<std::string> clubs;
     for (const auto& side : {bout.top, bout.bottom})
       if (side) clubs.push_back(side->club);
-    places.push_back({{bout.place, bout.where}, std::move(clubs), !bout.winner});
+    places.push_back({{bout.place, bout.where}, std::move(clubs), !bout.bye && !bout.winner});
   }
 }
 

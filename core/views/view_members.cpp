@@ -14,6 +14,7 @@
 #include "core/views/pools_screen.h"
 #include "core/views/stage_json.h"
 #include "core/views/stage_tools.h"
+#include "core/views/tableau_screen.h"
 
 namespace varnel::views::members {
 
@@ -78,7 +79,7 @@ ordered_json preset(const engine::DerivedEvent& event) {
 }
 
 ordered_json stageScreen(const engine::DerivedEvent& event, const facts::FactMap& facts, const engine::Stage& stage) {
-  if (stage.kind != engine::StageKind::Pools) return nullptr;
+  if (stage.kind == engine::StageKind::De) return tableauScreenJson(event, facts, stage, labelScope(event.stages));
   return poolsScreenJson(event, facts, stage);
 }
 

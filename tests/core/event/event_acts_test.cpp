@@ -248,7 +248,9 @@ TEST(UndoLabel, TheFirstKeyPicksTheLabelAndThePairsCountIt) {
       {"out/d/f1", "undo_withdrawal"}, {"move/d/f1", "undo_move"},       {"tableau", "undo_tableau"},
       {"tableau/2", "undo_tableau"}, {"de/t1/64/1", "undo_tableau_score"}, {"where/pool/d/1", "undo_piste_or_referee_change"},
       {"rounds", "undo_setting"},    {"targets", "undo_setting"},       {"card/x", "undo_change"},
-      {"late/d/f1", "undo_change"},  {"rankings", "undo_change"}};
+      {"late/d/f1", "undo_change"},  {"rankings", "undo_change"},
+      // a tableau bout's place holds "/de/" too
+      {"where/de/t1/8/1", "undo_piste_or_referee_change"}};
   for (const auto& [key, expected] : cases)
     EXPECT_EQ(label({key}), R"({"key":")" + expected + R"(","values":{"count":1}})") << key;
 }

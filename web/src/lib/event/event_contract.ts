@@ -103,6 +103,18 @@ export type EventAct =
   | { act: 'bout_hits'; bout: string; right: string; left: string }
   | { act: 'bout_priority'; bout: string; hits: number; winner: Side }
   | { act: 'pool_out'; stage: string; fencer: string; status: '' | 'withdrew' | 'excluded' }
+  // direct elimination: `stage` is the stage's id ("elimination", "elimination-2"); `place` is a
+  // bout's `place` as the part carries it, which place_set and cards take too.
+  // tableau_make also makes it again with the late arrivals (a new tableau, before any bout)
+  | { act: 'tableau_make'; stage: string }
+  | { act: 'tableau_throw'; stage: string }
+  | { act: 'tableau_bring_back'; stage: string }
+  // the bout's two fields as typed, top's first: answered by a batch, a `problem`, or `level`
+  // (equal hits below the target: ask who won, then send tableau_priority)
+  | { act: 'tableau_hits'; place: string; top: string; bottom: string }
+  | { act: 'tableau_priority'; place: string; hits: number; winner: BoutSide }
+  // the "No bout" choice: '' (it's fenced: the bout is emptied) or who did not fence and why
+  | { act: 'tableau_no_bout'; place: string; choice: NoBoutChoice }
   // cards: `at` is the bout's label as the part carries it, or empty
   | { act: 'card_note'; fencer: string; colour: CardColour; at: string }
   | { act: 'card_take_back'; card: string }
@@ -202,6 +214,12 @@ export interface RankingsStatus {
 export type EventActName = EventAct['act'];
 
 export type Side = 'right' | 'left';
+
+// A tableau bout's sides.
+export type BoutSide = 'top' | 'bottom';
+
+// The "No bout" choice of a tableau bout: side then what happened, or '' when it is fenced.
+export type NoBoutChoice = '' | 'top withdrew' | 'top excluded' | 'bottom withdrew' | 'bottom excluded';
 
 export type CardColour = 'yellow' | 'red' | 'black' | 'p-yellow' | 'p-red' | 'p-black';
 
@@ -477,12 +495,15 @@ export interface StagePart {
   pools?: PoolRound | null;
   // what a drawn pools stage's tools offer (null until drawn)
   tools?: PoolTools | null;
-  // direct eliminations
-  tableau?: unknown;
+  // direct eliminations: the drawn tableau (null until made)
+  tableau?: TableauView | null;
   summary: unknown;
-  // pools stages: what the section says, worked out by the host
+  // pools stages: what the section says, worked out by the host (TableauStagePart for 'de')
   screen?: PoolsScreen;
 }
+
+// A direct-elimination stage's part: the same members, with the tableau section's screen.
+export type TableauStagePart = Omit<StagePart, 'kind' | 'screen'> & { kind: 'de'; screen?: TableauScreen };
 
 // A pools stage's section before and at the draw, and the drawn round's notices.
 export interface PoolsScreen {
@@ -509,6 +530,104 @@ export interface PoolsDrawForm {
   preselected: number; // by the default rule, before any remembered choice
   wheelchair: { offered: boolean; ticked: boolean };
   button: Message;
+}
+
+// ---- A direct-elimination stage ----
+
+export interface TableauBout {
+  key: string;
+  name: string; // its round's English name
+  number: number; // in its round, from 1
+  top: SeededFencer | null;
+  bottom: SeededFencer | null;
+  bye: boolean;
+  hits: [number, number] | null; // top's first; null when not fenced
+  winner: BoutSide | null;
+  out: 'withdrew' | 'excluded' | null; // the loser's, when decided without fencing
+  place: string; // opaque: sent back in tableau and place acts
+  where: Where;
+  label: Phrase; // what a card noted against this bout holds as its `at`
+}
+
+export interface TableauTable {
+  id: string; // the round's id: "main-{size}", "r-{n}", "final-{size}", a placement bracket's id
+  size: number;
+  name: string;
+  bouts: TableauBout[];
+}
+
+// The drawn tableau as the engine rebuilt it (printing and results read it; the screen's rounds
+// carry the same bouts for the bracket).
+export interface TableauView {
+  id: string;
+  to: number; // 1: fenced to the final; else how many advance
+  repechageFrom: number | null;
+  placement: number | null;
+  seeds: SeededFencer[];
+  advancing: SeededFencer[];
+  exempt: string[];
+  tables: TableauTable[];
+  repechage: (TableauTable & { round: number; waiting: boolean })[];
+  final: TableauTable[];
+  finalWaiting: boolean;
+  placements: (TableauTable & { from: number; to: number })[];
+  third: TableauBout | null;
+  swaps: { round: string; moved: SeededFencer; swappedWith: SeededFencer }[];
+  ready: string[]; // bout keys: both fencers, no winner
+  remaining: number;
+  finished: boolean;
+  places: { place: number; fencer: SeededFencer; note: string }[];
+  unplaced: { fencer: SeededFencer; note: string }[];
+  stale: boolean;
+}
+
+// A bout as the bracket shows it.
+export interface TableauScreenBout extends TableauBout {
+  // not a bye, both fencers, no winner: fenced next (class `ready`)
+  ready: boolean;
+  // under the rows: "X won on priority." or "X withdrew." / "X was excluded."; null otherwise
+  note: Phrase | null;
+  // the "No bout" choice as it stands
+  choice: NoBoutChoice;
+}
+
+export interface TableauRound {
+  id: string;
+  anchor: string; // "de-{id}" for the first stage, "de-{ordinal}-{id}" after
+  name: Phrase; // the round's name in the page language
+  hits: number; // the number fields' maximum
+  waiting: boolean; // waiting for feeding rounds: "Waiting for feeding rounds…" instead of progress
+  // "All n bouts in" / "n of m bouts in, so far" with the bar's values; null without bouts to fence
+  progress: { text: Message; fenced: number; bouts: number } | null;
+  bouts: TableauScreenBout[];
+}
+
+// A direct-elimination stage's section: the make form before the tableau, the bracket after.
+export interface TableauScreen {
+  heading: Message;
+  state: 'waiting' | 'makeable' | 'made';
+  bringBack: boolean; // a thrown-away tableau can come back (only while none is made)
+  waiting: Message | null; // why the tableau cannot be made yet
+  // who goes in, the cut's ties, the byes sentence, the button (class `through`)
+  make: { through: Message; cut: Message | null; byes: Message | null; button: Message } | null;
+  // first stage, made: present fencers not in the tableau, each with its alert; then either
+  // `lateFenced` (bouts were fenced: only throwing away adds them) or the `remake` button's text
+  // (sends tableau_make)
+  late: { fencer: NamedFencer; alert: Message }[];
+  lateFenced: Message | null;
+  remake: Message | null;
+  stale: Message | null;
+  // throwing away asks first ("This removes the tableau…") when a bout that is not a bye was won
+  throwAsks: boolean;
+  slips: number; // ready bouts: the slips button's count (disabled at 0)
+  derive: boolean; // "Create event from this round" is offered
+  // a qualifying elimination's panel: nobody fences, or every bout is in
+  advancing: Message | null;
+  // one link per round (class `choice-links`); `label` is the accessible name
+  nav: { anchor: string; name: Phrase; ready: number; label: Phrase }[];
+  swaps: Message[];
+  // consecutive rounds of one section; `heading` null when there is a single group
+  groups: { heading: Message | null; rounds: TableauRound[] }[];
 }
 
 // ---- The cards part ----

@@ -1,5 +1,5 @@
 // Typing scores down a stage: Enter takes the next number box of the same stage section instead of
-// submitting anything, and stays on the last one.
+// submitting anything, and stays on the last one, whose value it still sends.
 
 const stageSection = /^(pools|elimination)/;
 
@@ -18,6 +18,12 @@ export function moveOnEnter(event: KeyboardEvent): boolean {
   event.preventDefault();
   const boxes = [...section.querySelectorAll<HTMLInputElement>('input[type="number"]')].filter((box) => !box.disabled);
   const next = boxes[boxes.indexOf(input) + 1];
-  next?.focus();
+  if (next) next.focus();
+  else {
+    // The last box keeps the focus, but what was typed in it is still sent: leaving and coming
+    // back commits it as moving on would.
+    input.blur();
+    input.focus();
+  }
   return true;
 }
