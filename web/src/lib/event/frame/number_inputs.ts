@@ -1,5 +1,6 @@
 // Typing scores down a stage: Enter takes the next number box of the same stage section instead of
-// submitting anything, and stays on the last one.
+// submitting anything. On the last one it stays, and what was typed is taken as leaving the box
+// would take it, so the stage's last score is not left unsent.
 
 const stageSection = /^(pools|elimination)/;
 
@@ -18,6 +19,12 @@ export function moveOnEnter(event: KeyboardEvent): boolean {
   event.preventDefault();
   const boxes = [...section.querySelectorAll<HTMLInputElement>('input[type="number"]')].filter((box) => !box.disabled);
   const next = boxes[boxes.indexOf(input) + 1];
-  next?.focus();
+  if (next) {
+    next.focus();
+  } else {
+    // Leaving and coming back fires the box's change exactly when its value changed.
+    input.blur();
+    input.focus();
+  }
   return true;
 }
