@@ -9,7 +9,8 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { snapshot, submit } from './competitions_support.mjs';
 import { act, addEvent, addFencers, en, eventPath, newEvent, openStore, partsOf, tabBar, text } from './event_frame_support.mjs';
-import { startBrowser } from './shell_support.mjs';
+import { launchBrowser } from './browser.mjs';
+import { catalogue, startBrowser } from './shell_support.mjs';
 
 let browser;
 let setup;
@@ -349,6 +350,31 @@ describe('what the standard format changes: wheelchair pools on two pistes', () 
     const pool = (await stageOf(event, 'pools')).pools.pools[0];
     assert.deepEqual(pool.second.where, { piste: 'Yellow', referee: '', official: '' });
     assert.ok(pool.bouts.some((bout) => bout.piste === 2));
+  });
+
+  test('a score the event no longer allows is refused on the sheet in the page’s language', async () => {
+    const fr = catalogue('fr');
+    const french = await launchBrowser();
+    try {
+      const context = await french.newContext({ locale: 'fr-FR', viewport: { width: 1280, height: 800 } });
+      const frPage = await context.newPage();
+      await frPage.goto(new URL(`${eventPath({ competition, event })}#pools`, process.env.VARNEL_URL).href);
+      const pool = (await stageOf(event, 'pools')).pools.pools[1];
+      const [row, column] = pool.fencers;
+      const box = scoresOf(sectionOf(frPage, 'pools'), 2).getByRole('textbox', { name: text('pool_box_label', { value1: row.name, value2: column.name }, fr), exact: true });
+      await box.waitFor();
+      // Withdrawn from another laptop: this page has not heard yet, so its box is still open.
+      const out = await act(setup, handle, event, { act: 'pool_out', stage: 'pools', fencer: row.id, status: 'withdrew' });
+      assert.equal(out.refused, undefined, out.refused);
+      await box.fill('V5');
+      await box.press('Enter');
+      const message = scoresOf(sectionOf(frPage, 'pools'), 2).locator('.sheet-message').getByRole('alert');
+      await message.waitFor();
+      assert.equal(await message.textContent(), fr.refused_as_event_stands);
+      await frPage.waitForFunction((field) => field.disabled, await box.elementHandle());
+    } finally {
+      await french.close();
+    }
   });
 });
 
