@@ -102,12 +102,18 @@ nlohmann::ordered_json refereesOf(Database& database, std::string_view competiti
   return list;
 }
 
+// The event page's referees: `here` once they have signed in (they hold a token), so the organiser's
+// tools give pools and bouts only to referees who can see them.
 nlohmann::ordered_json eventRefereesOf(Database& database, std::string_view competitionId) {
   auto list = nlohmann::ordered_json::array();
   for (const auto& referee : refereesOf(database, competitionId)) {
     if (referee["desk"].get<bool>()) continue;
     const auto name = referee["name"].get<std::string>();
-    list.push_back({{"id", referee["id"]}, {"label", name.empty() ? referee["email"] : referee["name"]}, {"here", false}});
+    auto signedIn = database.prepare("SELECT 1 FROM tokens WHERE account = ?1 LIMIT 1");
+    signedIn.bind(1, referee["id"].get<std::string>());
+    list.push_back({{"id", referee["id"]},
+                    {"label", name.empty() ? referee["email"] : referee["name"]},
+                    {"here", signedIn.step()}});
   }
   return list;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/engine/fencers/fencer_seeding.h"
+#include "core/engine/formula/formula_rounds.h"
 #include "core/engine/pools/pool_sizes.h"
 #include "core/facts/fact_keys.h"
 #include "core/views/json_building.h"
@@ -176,6 +177,30 @@ ordered_json clashLines(const engine::PoolRound& round) {
   return lines;
 }
 
+// The ranking after the round, once a bout of it is decided or a fencer is out: its heading, how
+// far the round is, which bouts it counts, and where the cut that follows it falls (ties at the cut
+// all go through, so the line may fall later than the cut's number).
+ordered_json rankingBlock(const engine::DerivedEvent& event, const engine::Stage& stage) {
+  const auto& round = *stage.drawn;
+  if (round.fenced == 0 && round.out.empty()) return nullptr;
+  auto which = poolsStages(event) > 1 ? messageJson("round_value1_c8a753", {{"value1", stage.ordinal}})
+                                      : messageJson("the_pools_ce5934");
+  auto progress = round.bouts > 0 && round.fenced == round.bouts
+                      ? messageJson("every_bout_is_4bd582")
+                      : messageJson("value1_of_value2_87ac7f", {{"value1", round.fenced}, {"value2", round.bouts}});
+  ordered_json counts = nullptr;
+  if (stage.stage > 1 && !afterTableau(event, stage))
+    counts = messageJson(std::get<engine::PoolRoundSpec>(stage.spec).alone ? "round_ranking_alone"
+                                                                           : "round_ranking_combined");
+  ordered_json cut = nullptr;
+  if (const auto through = engine::cutWithTies(event.rounds, stage.ordinal, round.ranking))
+    cut = jsonObject("through", *through, "line",
+                     messageJson("cut_line_eliminated",
+                                 {{"count", static_cast<int>(round.ranking.size()) - *through}}));
+  return jsonObject("heading", messageJson("ranking_after_value1_ff5216", {{"value1", std::move(which)}}), "progress",
+                    std::move(progress), "counts", std::move(counts), "cut", std::move(cut));
+}
+
 }  // namespace
 
 ordered_json poolsScreenJson(const engine::DerivedEvent& event, const facts::FactMap& facts, const engine::Stage& stage) {
@@ -205,7 +230,8 @@ ordered_json poolsScreenJson(const engine::DerivedEvent& event, const facts::Fac
       stage.drawn ? clashLines(*stage.drawn) : ordered_json::array(), "throwQuestion",
       stage.drawn ? messageJson("this_removes_the_9bcc36_plural",
                                 {{"value1", stage.drawn->fenced}, {"count", stage.drawn->fenced}})
-                  : ordered_json(nullptr));
+                  : ordered_json(nullptr),
+      "ranking", stage.drawn ? rankingBlock(event, stage) : ordered_json(nullptr));
 }
 
 }  // namespace varnel::views

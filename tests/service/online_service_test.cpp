@@ -62,8 +62,13 @@ TEST_F(OnlineService, CompetitionsAndVenuesRoundTripWithTheDeviceRules) {
   EXPECT_EQ(page.body["organisers"][0]["email"], "owner@club.fr");
   EXPECT_EQ(page.body["referees"][0]["club"], "Lyon");
 
+  // On the event page a referee is here once they have signed in.
+  const auto eventId = page.body["events"][0]["id"].get<std::string>();
+  const auto eventPath = "/competitions/" + id + "/events/" + eventId;
+  EXPECT_EQ(get(eventPath, token).body["referees"][0]["here"], false);
   // The referee sees the competition among those they referee, not as their own.
   const auto referee = signIn("ref@club.fr");
+  EXPECT_EQ(get(eventPath, token).body["referees"][0]["here"], true);
   const auto theirs = get("/competitions", referee);
   EXPECT_EQ(theirs.body["competitions"], nlohmann::json::array());
   EXPECT_EQ(theirs.body["refereeing"][0]["id"], id);

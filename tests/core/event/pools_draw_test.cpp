@@ -259,6 +259,53 @@ TEST(PoolsScreen, TellsWhenRoundOnesScoresChangedAfterRoundTwoWasDrawn) {
             json({{"key", "round_value1s_scores_edad4e"}, {"values", {{"value1", 1}}}}));
 }
 
+TEST(PoolsScreen, RanksTheRoundWithTheCutLineAfterTheTiesAtTheCut) {
+  // Two pools of five fenced the same way: each place is shared by two fencers, one per pool.
+  const auto withCut = [](const json& keep, bool percent) {
+    return json::array({{{"kind", "pools"}, {"hits", 5}},
+                        {{"kind", "cut"}, {"keep", keep}, {"percent", percent}},
+                        {{"kind", "de"}, {"hits", 15}, {"third", false}}});
+  };
+  const struct {
+    const char* what;
+    json rounds;
+    json cut;
+  } cases[] = {
+      {"70% of 10 keeps 7, and the 8th shares the 7th's place", withCut(70, true),
+       {{"through", 8}, {"line", {{"key", "cut_line_eliminated"}, {"values", {{"count", 2}}}}}}},
+      {"a cut that falls between two places", withCut(6, false),
+       {{"through", 6}, {"line", {{"key", "cut_line_eliminated"}, {"values", {{"count", 4}}}}}}},
+      {"a cut whose ties take in everyone draws no line", withCut(9, false), nullptr},
+      {"a cut not typed yet keeps everyone", withCut(nullptr, false), nullptr},
+  };
+  for (const auto& test : cases) {
+    Event small(10, test.rounds);
+    small.apply({{"act", "pools_draw"}, {"stage", "pools"}, {"sizes", {5, 5}}});
+    EXPECT_TRUE(small.screen("pools").at("ranking").is_null()) << test.what;
+    small.fence(1);
+    const auto ranking = small.screen("pools").at("ranking");
+    EXPECT_EQ(ranking.at("heading"),
+              json({{"key", "ranking_after_value1_ff5216"}, {"values", {{"value1", {{"key", "the_pools_ce5934"}}}}}}))
+        << test.what;
+    EXPECT_EQ(ranking.at("progress"), json({{"key", "every_bout_is_4bd582"}})) << test.what;
+    EXPECT_TRUE(ranking.at("counts").is_null()) << test.what;
+    EXPECT_EQ(ranking.at("cut"), test.cut) << test.what;
+  }
+}
+
+TEST(PoolsScreen, RanksALaterRoundTogetherWithTheRoundsBeforeUnlessToldOtherwise) {
+  Event small(6, twoPoolRounds);
+  small.apply({{"act", "pools_draw"}, {"stage", "pools"}, {"sizes", {6}}});
+  small.fence(1);
+  EXPECT_EQ(small.screen("pools").at("ranking").at("heading").at("values").at("value1"),
+            json({{"key", "round_value1_c8a753"}, {"values", {{"value1", 1}}}}));
+  small.apply({{"act", "pools_draw"}, {"stage", "pools-2"}, {"sizes", {6}}});
+  small.fence(2);
+  const auto ranking = small.screen("pools-2").at("ranking");
+  EXPECT_EQ(ranking.at("heading").at("values").at("value1"), json({{"key", "round_value1_c8a753"}, {"values", {{"value1", 2}}}}));
+  EXPECT_EQ(ranking.at("counts"), json({{"key", "round_ranking_combined"}}));
+}
+
 TEST(PoolsDraw, SetsTheExemptAsideInRoundOneAndSeedsThemFirstInRoundTwo) {
   Event small(8, json::array({{{"kind", "pools"}, {"hits", 5}},
                               {{"kind", "cut"}, {"keep", nullptr}},

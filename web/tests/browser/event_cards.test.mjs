@@ -23,8 +23,9 @@ before(async () => {
   fencers = await addFencers(setup, handle, ids.event, 10);
   await act(setup, handle, ids.event, { act: 'everyone_here' });
   await act(setup, handle, ids.event, { act: 'rounds_preset', preset: 'standard' });
-  // The pools screen's draw is tried by its own suite: two pools of five written as it writes them.
-  await bridge(setup, 'store_write', { handle, batch: [{ key: `event/${ids.event}/pools`, value: { id: 'd1', sizes: [5, 5], order: fencers } }] });
+  // The pools screen's draw is tried by its own suite: two pools of five, drawn by its act.
+  const drawn = await act(setup, handle, ids.event, { act: 'pools_draw', stage: 'pools', sizes: [5, 5] });
+  assert.equal(drawn.refused, undefined, drawn.refused);
 });
 after(async () => {
   await browser?.close();

@@ -3,7 +3,6 @@
 // sheet and the bout list, and how long a typed score takes to show.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { bridge } from './bridge_support.mjs';
 import { act, addFencers, en, eventPath, newEvent, openStore, partsOf, text } from './event_frame_support.mjs';
 import { snapshot, startBrowser } from './shell_support.mjs';
 
@@ -13,19 +12,17 @@ let handle;
 let ids;
 let page;
 
-// Two pools of six drawn straight into the log: the draw itself is the pools screen's to test.
+// Two pools of six drawn by the host's act: the draw form itself is the pools screen's to test.
 before(async () => {
   browser = await startBrowser();
   setup = await browser.open('competitions');
   ids = await newEvent(setup);
   handle = await openStore(setup, ids.competition);
-  const fencers = await addFencers(setup, handle, ids.event, 12);
+  await addFencers(setup, handle, ids.event, 12);
   await act(setup, handle, ids.event, { act: 'everyone_here' });
   await act(setup, handle, ids.event, { act: 'rounds_preset', preset: 'standard' });
-  await bridge(setup, 'store_write', {
-    handle,
-    batch: [{ key: `event/${ids.event}/pools`, value: { id: 'd1', sizes: [6, 6], order: fencers } }],
-  });
+  const drawn = await act(setup, handle, ids.event, { act: 'pools_draw', stage: 'pools', sizes: [6, 6] });
+  assert.equal(drawn.refused, undefined, drawn.refused);
   page = await browser.open(`${eventPath(ids)}#pools`);
   await card(1).locator('table.sheet').waitFor();
 });

@@ -1,11 +1,11 @@
-// A drawn pools round's tools against `varnel --serve`: 24 fencers in four pools of six (the draw
-// written straight to the store), a piste and a referee typed on a pool card, a late fencer added
+// A drawn pools round's tools against `varnel --serve`: 24 fencers in four pools of six (drawn by
+// the host's act), a piste and a referee typed on a pool card, a late fencer added
 // and taken out, a hand move refused and made and put back, and free pistes given beside another
 // event that holds one.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { bridge, mainOf, startBrowser, submit } from './competitions_support.mjs';
-import { act, addEvent, addFencers, en, newEvent, openStore, text } from './event_frame_support.mjs';
+import { act, addEvent, addFencers, en, newEvent, openStore, partsOf, text } from './event_frame_support.mjs';
 
 let browser;
 let page;
@@ -14,24 +14,21 @@ let handle;
 let event;
 let ids;
 let names;
+let draw;
 
-const write = (batch) => bridge(page, 'store_write', { handle, batch });
 const facts = async (prefix) => bridge(page, 'store_facts', { handle, prefix });
 
-// Pools of `size` in order, written as a made draw.
-function drawValue(id, order, size) {
-  const pools = [];
-  for (let at = 0; at < order.length; at += size) pools.push(order.slice(at, at + size));
-  return { id, sizes: pools.map((pool) => pool.length), order, made: { pools, moves: [], clashes: [] } };
-}
-
-async function seedDrawn(eventId, count, { draw, size, here = count }) {
+// `count` fencers entered, the first `here` of them here and drawn in pools of `sizes`.
+async function seedDrawn(eventId, count, { sizes, here = count }) {
   await act(page, handle, eventId, { act: 'rounds_preset', preset: 'standard' });
   const fencers = await addFencers(page, handle, eventId, count);
   for (const id of fencers.slice(0, here)) await act(page, handle, eventId, { act: 'here', fencer: id, here: true });
-  await write([{ key: `event/${eventId}/pools`, value: drawValue(draw, fencers.slice(0, here), size) }]);
+  const drawn = await act(page, handle, eventId, { act: 'pools_draw', stage: 'pools', sizes });
+  assert.equal(drawn.refused, undefined, drawn.refused);
   return fencers;
 }
+
+const poolsOf = async (eventId) => (await partsOf(page, handle, eventId))['stage/pools'].pools;
 
 before(async () => {
   browser = await startBrowser();
@@ -43,10 +40,12 @@ before(async () => {
   handle = await openStore(page, made.competition);
   // Another event already fences on piste 2.
   const other = await addEvent(page, made.competition, { gender: 'women' });
-  await seedDrawn(other, 3, { draw: 'other001', size: 3 });
-  await write([{ key: `event/${other}/where/pool/other001/1`, value: { piste: '2', referee: '' } }]);
+  await seedDrawn(other, 3, { sizes: [3] });
+  const placed = await act(page, handle, other, { act: 'place_set', place: (await poolsOf(other)).pools[0].place, field: 'piste', text: '2', referees: [] });
+  assert.equal(placed.refused, undefined, placed.refused);
   // 25 entered: the last is not here at the draw.
-  ids = await seedDrawn(event, 25, { draw: 'draw0001', size: 6, here: 24 });
+  ids = await seedDrawn(event, 25, { sizes: [6, 6, 6, 6], here: 24 });
+  draw = (await poolsOf(event)).draw;
   const listed = Object.fromEntries(
     (await bridge(page, 'event_view', { handle, event })).parts.fencers.value.fencers.map((fencer) => [fencer.id, fencer.name]),
   );
@@ -61,7 +60,7 @@ after(async () => {
 });
 
 const card = (number) => main.locator('article.pool-card').filter({ has: page.getByRole('heading', { name: text('pool_value1_29a55d', { value1: number }), exact: true }) });
-const whereOf = async (number) => (await facts(`event/${event}/where/pool/draw0001/${number}`))[`event/${event}/where/pool/draw0001/${number}`] ?? null;
+const whereOf = async (number) => (await facts(`event/${event}/where/pool/${draw}/${number}`))[`event/${event}/where/pool/${draw}/${number}`] ?? null;
 
 async function eventually(read, expected) {
   for (let tries = 0; tries < 50; tries += 1) {

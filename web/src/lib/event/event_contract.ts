@@ -519,6 +519,16 @@ export interface PoolsScreen {
   moved: { summary: Message; text: Message } | null;
   clashes: Message[];
   throwQuestion: Message | null; // asked before throwing away a draw with scores
+  ranking: RoundRankingScreen | null; // once a bout is decided or a fencer is out
+}
+
+// The ranking after a drawn pools round; its rows are the round's `ranking` and `out`.
+export interface RoundRankingScreen {
+  heading: Message;
+  progress: Message;
+  counts: Message | null; // this round alone or combined, when the stage before is pools
+  // where the cut that follows falls: the ranked fencers before the line, and the line's text
+  cut: { through: number; line: Message } | null;
 }
 
 export interface PoolsDrawForm {

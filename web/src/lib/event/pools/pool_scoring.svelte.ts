@@ -1,9 +1,9 @@
 // What a pool card remembers between acts and forgets on reload: the sheet boxes typed for a bout
 // whose other box is still empty, a level score waiting for its priority answer, the message of a
-// bout list entry, and the one message of the sheet. The host reads and checks every score; this
-// only decides what to keep from its answer.
+// bout list entry, and the one message of the sheet (each the answer not carried out, worded where
+// it is shown). The host reads and checks every score; this only decides what to keep from its answer.
 
-import type { ActOutcome, EventAct, Message, PoolBout, Side } from '../event_contract';
+import type { ActOutcome, EventAct, PoolBout, Side } from '../event_contract';
 
 export type Ask = (act: EventAct) => Promise<ActOutcome>;
 
@@ -22,8 +22,8 @@ export class PoolScoring {
   #ask: Ask;
   #pending = $state.raw<Record<string, Pair>>({});
   #level = $state.raw<Record<string, number>>({});
-  #problem = $state.raw<Record<string, Message | string>>({});
-  #sheet = $state.raw<Message | string | null>(null);
+  #problem = $state.raw<Record<string, ActOutcome>>({});
+  #sheet = $state.raw<ActOutcome | null>(null);
   // A box whose text could not be read keeps that text until it is typed again.
   #unread = $state.raw<Record<string, string>>({});
 
@@ -39,11 +39,11 @@ export class PoolScoring {
     return this.#level[bout] ?? null;
   }
 
-  problem(bout: string): Message | string | null {
+  problem(bout: string): ActOutcome | null {
     return this.#problem[bout] ?? null;
   }
 
-  get sheetMessage(): Message | string | null {
+  get sheetMessage(): ActOutcome | null {
     return this.#sheet;
   }
 
@@ -78,7 +78,7 @@ export class PoolScoring {
     if (outcome.problem?.key === 'pool_box_unread' || outcome.refused !== undefined) {
       if (ours) this.#hold(bout.key, before ?? null);
       if (outcome.problem) this.#keepUnread(bout.key, row, text);
-      this.#sheet = outcome.problem ?? outcome.refused ?? null;
+      this.#sheet = outcome;
       return;
     }
     if (outcome.level !== undefined) {
@@ -86,11 +86,12 @@ export class PoolScoring {
       return;
     }
     this.#setLevel(bout.key, null);
-    if (outcome.problem) {
-      this.#sheet = outcome.problem;
+    if (!outcome.done) {
+      // An impossible score, or a store that failed: what was typed stays in the boxes.
+      this.#sheet = outcome;
       return;
     }
-    if (!outcome.done || !ours) return;
+    if (!ours) return;
     // One box still empty: the bout waits for it. Otherwise the bout was written or emptied.
     if (blank(pair.right) === blank(pair.left)) this.#hold(bout.key, null);
   }
@@ -101,9 +102,9 @@ export class PoolScoring {
     this.#setLevel(bout.key, null);
     this.#setProblem(bout.key, null);
     const outcome = await this.#ask({ act: 'bout_hits', bout: bout.key, right, left });
-    if (outcome.problem || outcome.refused !== undefined) this.#setProblem(bout.key, outcome.problem ?? outcome.refused ?? null);
-    else if (outcome.level !== undefined) this.#setLevel(bout.key, outcome.level);
-    else if (outcome.done && !blank(right) && !blank(left)) this.#hold(bout.key, null);
+    if (outcome.level !== undefined) this.#setLevel(bout.key, outcome.level);
+    else if (!outcome.done) this.#setProblem(bout.key, outcome);
+    else if (!blank(right) && !blank(left)) this.#hold(bout.key, null);
   }
 
   // The priority question answered with the fencer who won.
@@ -111,9 +112,9 @@ export class PoolScoring {
     const hits = this.#level[bout.key];
     if (hits === undefined) return;
     const outcome = await this.#ask({ act: 'bout_priority', bout: bout.key, hits, winner });
-    if (outcome.problem || outcome.refused !== undefined) {
-      this.#setProblem(bout.key, outcome.problem ?? outcome.refused ?? null);
-    } else if (outcome.done) {
+    if (!outcome.done) {
+      this.#setProblem(bout.key, outcome);
+    } else {
       this.#setLevel(bout.key, null);
       this.#hold(bout.key, null);
     }
@@ -134,8 +135,8 @@ export class PoolScoring {
     this.#level = hits === null ? rest : { ...rest, [bout]: hits };
   }
 
-  #setProblem(bout: string, message: Message | string | null): void {
+  #setProblem(bout: string, outcome: ActOutcome | null): void {
     const { [bout]: _, ...rest } = this.#problem;
-    this.#problem = message === null ? rest : { ...rest, [bout]: message };
+    this.#problem = outcome === null ? rest : { ...rest, [bout]: outcome };
   }
 }

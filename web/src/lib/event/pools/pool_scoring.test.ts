@@ -57,10 +57,20 @@ describe('the sheet', () => {
     const { scoring } = host({ done: true }, { done: false, problem: unread }, { done: false, problem });
     await scoring.typeBox(bout(), 'right', '6');
     await scoring.typeBox(bout(), 'left', 'X');
-    expect([scoring.sheetMessage, scoring.pending('b12')]).toEqual([unread, { right: '6', left: '' }]);
+    expect([scoring.sheetMessage, scoring.pending('b12')]).toEqual([{ done: false, problem: unread }, { right: '6', left: '' }]);
     expect(scoring.box(bout(), 'left')).toEqual({ text: 'X', won: false });
     await scoring.typeBox(bout(), 'left', '2');
-    expect([scoring.sheetMessage, scoring.pending('b12')]).toEqual([problem, { right: '6', left: '2' }]);
+    expect([scoring.sheetMessage, scoring.pending('b12')]).toEqual([{ done: false, problem }, { right: '6', left: '2' }]);
+  });
+
+  test('a refused pair and a failed store stay with the sheet as outcomes, the typed boxes kept', async () => {
+    const refused = { done: false, refused: "This change can't be made: something new." };
+    const { scoring } = host({ done: true }, refused, { done: false });
+    await scoring.typeBox(bout(), 'right', 'V');
+    await scoring.typeBox(bout(), 'left', '3');
+    expect([scoring.sheetMessage, scoring.pending('b12')]).toEqual([refused, { right: 'V', left: '' }]);
+    await scoring.typeBox(bout(), 'left', '2');
+    expect([scoring.sheetMessage, scoring.pending('b12')]).toEqual([{ done: false }, { right: 'V', left: '2' }]);
   });
 
   test('a level score asks in the bout list, and the answer forgets the typed boxes', async () => {
@@ -95,8 +105,16 @@ describe('the bout list', () => {
     const whole = { key: 'score_whole_number' };
     const { scoring } = host({ done: false, problem: whole }, { done: false, level: 4 });
     await scoring.typeHits(bout(), '2.5', '3');
-    expect(scoring.problem('b12')).toEqual(whole);
+    expect(scoring.problem('b12')).toEqual({ done: false, problem: whole });
     await scoring.typeHits(bout(), '4', '4');
     expect([scoring.problem('b12'), scoring.level('b12')]).toEqual([null, 4]);
+  });
+
+  test('a failed store shows under the bout, as a refusal does', async () => {
+    const { scoring } = host({ done: false }, { done: false, refused: 'a fencer of this bout has withdrawn or been excluded' });
+    await scoring.typeHits(bout(), '5', '3');
+    expect(scoring.problem('b12')).toEqual({ done: false });
+    await scoring.typeHits(bout(), '5', '2');
+    expect(scoring.problem('b12')).toMatchObject({ refused: 'a fencer of this bout has withdrawn or been excluded' });
   });
 });
