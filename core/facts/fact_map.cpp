@@ -79,7 +79,8 @@ void FactMap::buildOrders() {
   std::vector<std::pair<std::string_view, std::uint32_t>> byKey;
   byKey.reserve(slots_.size());
   for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) byKey.emplace_back(slots_[slot].key, slot);
-  std::sort(byKey.begin(), byKey.end());
+  // Keys are distinct, so the text alone orders them.
+  std::sort(byKey.begin(), byKey.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   sorted_.clear();
   for (const auto& [key, slot] : byKey) sorted_.emplace_hint(sorted_.end(), key, slot);
 
