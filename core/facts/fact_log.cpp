@@ -37,18 +37,26 @@ FactLog& FactLog::operator=(const FactLog& other) {
 // names, and is itself a head unless an entry already held names it. An entry naming its own id
 // replaces nothing: only another version can supersede it.
 void FactLog::add(LogEntry entry) {
+  const auto key = findKey(entry.key);
+  const auto idHash = hashOf(entry.id);
+  add(std::move(entry), key, idHash);
+}
+
+// Each text is hashed once however many tables look it up: the key's hash and slot, and the id's
+// hash, come in with the entry.
+void FactLog::add(LogEntry entry, KeyPlace key, std::size_t idHash) {
   if (entries_.size() >= std::numeric_limits<std::uint32_t>::max() - 1) {
     throw std::length_error("A fact log holds at most 2^32 - 2 versions");
   }
-  const auto hash = std::hash<std::string_view>{}(entry.key.view());
-  auto keySlot = map_.slotOf(entry.key, hash);
+  const auto hash = key.hash;
+  auto keySlot = key.slot;
   const bool isNewKey = keySlot == FactMap::none;
   if (!isNewKey && !entry.key.sharesWith(keys_[keySlot])) entry.key = keys_[keySlot];
 
   reserveNamed(namedCount_ + entry.replaces.size());
   const auto place = static_cast<std::uint32_t>(entries_.size());
   const auto& stored = entries_.push_back(std::move(entry));
-  indexId(place);
+  indexId(place, idHash);
   if (deviceOf(stored.id) == device_) {
     if (const auto sequence = sequenceOf(stored.id)) counter_ = std::max(counter_, *sequence);
   }
@@ -59,7 +67,7 @@ void FactLog::add(LogEntry entry) {
   }
   auto& heads = heads_[keySlot];
 
-  const bool alreadyReplaced = !isNewKey && isNamed(keySlot, stored.id);
+  const bool alreadyReplaced = !isNewKey && isNamed(keySlot, stored.id, idHash);
   bool changed = false;
   bool removedHead = false;
   for (const auto& id : stored.replaces) {
@@ -84,29 +92,49 @@ void FactLog::add(LogEntry entry) {
   if (!removedHead) {
     firstPlace = std::min(map_.firstPlaces_[keySlot], alreadyReplaced ? FactMap::none : place);
   } else {
-    for (const auto* head : heads.span()) firstPlace = std::min(firstPlace, placeOf(head->id));
+    for (const auto* head : heads.span()) firstPlace = std::min(firstPlace, placeOf(head->id, hashOf(head->id)));
   }
   map_.setHeads(keySlot, heads.span(), firstPlace);
 }
 
-std::uint32_t FactLog::placeOf(std::string_view id) const {
+FactLog::KeyPlace FactLog::findKey(std::string_view key) const {
+  const auto hash = hashOf(key);
+  return {hash, map_.slotOf(key, hash)};
+}
+
+namespace {
+
+// An id slot holds the entry's place + 1 in its low half and the high half of the id's hash above
+// it, so a search compares texts only for an id that very likely matches: each comparison reads
+// an entry and its id elsewhere in memory.
+constexpr std::uint64_t placeBits = 0xFFFFFFFF;
+
+std::uint64_t tagOf(std::size_t hash) { return static_cast<std::uint64_t>(hash) & ~placeBits; }
+std::uint64_t idSlot(std::uint32_t place, std::size_t hash) { return tagOf(hash) | (place + std::uint64_t{1}); }
+std::uint32_t placeIn(std::uint64_t slot) { return static_cast<std::uint32_t>((slot & placeBits) - 1); }
+
+}  // namespace
+
+std::uint32_t FactLog::placeOf(std::string_view id, std::size_t hash) const {
   if (idTable_.empty()) return FactMap::none;
   const auto mask = idTable_.size() - 1;
-  for (auto slot = std::hash<std::string_view>{}(id) & mask; idTable_[slot] != 0; slot = (slot + 1) & mask) {
-    if (entries_[idTable_[slot] - 1].id == id) return idTable_[slot] - 1;
+  const auto tag = tagOf(hash);
+  for (auto slot = hash & mask; idTable_[slot] != 0; slot = (slot + 1) & mask) {
+    const auto held = idTable_[slot];
+    if ((held & ~placeBits) == tag && entries_[placeIn(held)].id == id) return placeIn(held);
   }
   return FactMap::none;
 }
 
-void FactLog::indexId(std::uint32_t place) {
+void FactLog::indexId(std::uint32_t place, std::size_t hash) {
   if (idTable_.size() < (static_cast<std::size_t>(place) + 1) * 2) {
     reserveIds(static_cast<std::size_t>(place) + 1);  // indexes every held entry, this one too
     return;
   }
   const auto mask = idTable_.size() - 1;
-  auto slot = std::hash<std::string_view>{}(entries_[place].id) & mask;
+  auto slot = hash & mask;
   while (idTable_[slot] != 0) slot = (slot + 1) & mask;
-  idTable_[slot] = place + 1;
+  idTable_[slot] = idSlot(place, hash);
 }
 
 void FactLog::reserveIds(std::size_t count) {
@@ -116,17 +144,18 @@ void FactLog::reserveIds(std::size_t count) {
   idTable_.assign(wanted, 0);
   const auto mask = wanted - 1;
   for (std::uint32_t place = 0; place < entries_.size(); ++place) {
-    if (placeOf(entries_[place].id) != FactMap::none) continue;  // a second entry of the same id
-    auto slot = std::hash<std::string_view>{}(entries_[place].id) & mask;
+    const auto hash = hashOf(entries_[place].id);
+    if (placeOf(entries_[place].id, hash) != FactMap::none) continue;  // a second entry of the same id
+    auto slot = hash & mask;
     while (idTable_[slot] != 0) slot = (slot + 1) & mask;
-    idTable_[slot] = place + 1;
+    idTable_[slot] = idSlot(place, hash);
   }
 }
 
-bool FactLog::isNamed(std::uint32_t keySlot, std::string_view id) const {
+bool FactLog::isNamed(std::uint32_t keySlot, std::string_view id, std::size_t hash) const {
   if (namedTable_.empty()) return false;
   const auto mask = namedTable_.size() - 1;
-  for (auto slot = std::hash<std::string_view>{}(id) & mask; namedTable_[slot] != 0; slot = (slot + 1) & mask) {
+  for (auto slot = hash & mask; namedTable_[slot] != 0; slot = (slot + 1) & mask) {
     const auto& naming = entries_[namedTable_[slot] - 1];
     // Keys are held once, so the same key is the same text; an entry naming itself replaces nothing.
     if (!naming.key.sharesWith(keys_[keySlot]) || naming.id == id) continue;
@@ -156,7 +185,7 @@ void FactLog::reserveNamed(std::size_t count) {
 }
 
 std::optional<SharedText> FactLog::heldKey(std::string_view key) const {
-  const auto slot = map_.slotOf(key, std::hash<std::string_view>{}(key));
+  const auto slot = findKey(key).slot;
   if (slot == FactMap::none) return std::nullopt;
   return keys_[slot];
 }
@@ -172,15 +201,22 @@ void FactLog::load(std::vector<LogEntry>&& list) {
 }
 
 void FactLog::load(LogEntry&& entry) {
-  if (!contains(entry.id)) add(std::move(entry));
+  const auto key = findKey(entry.key);
+  load(std::move(entry), key);
+}
+
+void FactLog::load(LogEntry&& entry, KeyPlace key) {
+  const auto idHash = hashOf(entry.id);
+  if (placeOf(entry.id, idHash) == FactMap::none) add(std::move(entry), key, idHash);
 }
 
 std::vector<LogEntry> FactLog::merge(std::span<const LogEntry> list) {
   reserveIds(entries_.size() + list.size());
   std::vector<LogEntry> added;
   for (const auto& entry : list) {
-    if (contains(entry.id)) continue;
-    add(entry);
+    const auto idHash = hashOf(entry.id);
+    if (placeOf(entry.id, idHash) != FactMap::none) continue;
+    add(entry, findKey(entry.key), idHash);
     added.push_back(entry);
   }
   return added;
@@ -190,15 +226,17 @@ std::vector<LogEntry> FactLog::merge(std::vector<LogEntry>&& list) {
   reserveIds(entries_.size() + list.size());
   std::vector<LogEntry> added;
   for (auto& entry : list) {
-    if (contains(entry.id)) continue;
-    add(std::move(entry));
+    const auto idHash = hashOf(entry.id);
+    if (placeOf(entry.id, idHash) != FactMap::none) continue;
+    const auto key = findKey(entry.key);
+    add(std::move(entry), key, idHash);
     added.push_back(entries_.back());
   }
   return added;
 }
 
 const LogEntry* FactLog::find(std::string_view id) const {
-  const auto place = placeOf(id);
+  const auto place = placeOf(id, hashOf(id));
   return place == FactMap::none ? nullptr : &entries_[place];
 }
 

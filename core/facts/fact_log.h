@@ -37,7 +37,7 @@ class FactLog {
 
   // In arrival order. Entries never move once added, so references to them stay valid.
   const LogEntries& entries() const { return entries_; }
-  bool contains(std::string_view id) const { return placeOf(id) != FactMap::none; }
+  bool contains(std::string_view id) const { return placeOf(id, hashOf(id)) != FactMap::none; }
 
   // The entry with this id, or nullptr.
   const LogEntry* find(std::string_view id) const;
@@ -81,15 +81,26 @@ class FactLog {
   SharedText sharedKey(std::string_view key) const;
 
  private:
+  friend class FactLogLoader;
+
+  static std::size_t hashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
+  // A key's hash and its slot in map_ (FactMap::none for a key the log does not hold).
+  struct KeyPlace {
+    std::size_t hash;
+    std::uint32_t slot;
+  };
+  KeyPlace findKey(std::string_view key) const;
+  void load(LogEntry&& entry, KeyPlace key);
 
   void add(LogEntry entry);
-  // The place in entries_ of the entry with this id, or FactMap::none.
-  std::uint32_t placeOf(std::string_view id) const;
-  void indexId(std::uint32_t place);
+  void add(LogEntry entry, KeyPlace key, std::size_t idHash);
+  // The place in entries_ of the entry with this id (whose hash is `hash`), or FactMap::none.
+  std::uint32_t placeOf(std::string_view id, std::size_t hash) const;
+  void indexId(std::uint32_t place, std::size_t hash);
   // Makes room in the id table for `count` entries in all.
   void reserveIds(std::size_t count);
   // Whether an entry of the key in slot `keySlot` names `id` in `replaces`.
-  bool isNamed(std::uint32_t keySlot, std::string_view id) const;
+  bool isNamed(std::uint32_t keySlot, std::string_view id, std::size_t hash) const;
   void indexNamed(std::uint32_t place, std::string_view id);
   // Makes room in the named table for `count` names in all, indexing those of the held entries.
   void reserveNamed(std::size_t count);
@@ -99,9 +110,9 @@ class FactLog {
   std::string device_;
   LogEntries entries_;
   std::uint64_t counter_ = 0;
-  // Open addressing over entries_ by id: place + 1 per slot, 0 for an empty slot. Four bytes an
-  // entry instead of a node with a copy of the view.
-  std::vector<std::uint32_t> idTable_;
+  // Open addressing over entries_ by id: place + 1 per slot with a part of the id's hash beside
+  // it, 0 for an empty slot. Eight bytes a slot instead of a node with a copy of the view.
+  std::vector<std::uint64_t> idTable_;
   // Each key's text, by its slot in map_: what later versions of the key share.
   std::vector<SharedText> keys_;
   // Each key's heads, by the key's slot in map_. A deque, so each list stays where it is as more

@@ -33,7 +33,7 @@ std::uint32_t FactMap::addKey(std::string_view key, std::size_t hash) {
   slots_.push_back({key, {}});
   hashes_.push_back(hash);
   firstPlaces_.push_back(none);
-  sorted_.emplace(key, slot);
+  if (!ordersDeferred_) sorted_.emplace(key, slot);
   if (table_.size() < slots_.size() * 2 + 1) {
     index();
   } else {
@@ -51,6 +51,7 @@ void FactMap::setHeads(std::uint32_t slot, std::span<const LogEntry* const> head
   if (!keyHeads.heads.empty() && heads.empty()) --withHeads_;
   keyHeads.heads = heads;
   const auto before = std::exchange(firstPlaces_[slot], firstPlace);
+  if (ordersDeferred_) return;
   // The ordered copy is mended where the key stood and where it goes: a rewritten key moves to the
   // end of the log, so this is a search and a move of the keys behind it, never a sort.
   const auto at = [this](std::uint32_t place) {
@@ -70,6 +71,32 @@ void FactMap::setHeads(std::uint32_t slot, std::span<const LogEntry* const> head
     const auto to = at(firstPlace);
     ordered_.insert(ordered_.begin() + static_cast<std::ptrdiff_t>(to), keyHeads);
     orderedPlaces_.insert(orderedPlaces_.begin() + static_cast<std::ptrdiff_t>(to), firstPlace);
+  }
+}
+
+void FactMap::buildOrders() {
+  ordersDeferred_ = false;
+  std::vector<std::pair<std::string_view, std::uint32_t>> byKey;
+  byKey.reserve(slots_.size());
+  for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) byKey.emplace_back(slots_[slot].key, slot);
+  // Keys are distinct, so the text alone orders them.
+  std::sort(byKey.begin(), byKey.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  sorted_.clear();
+  for (const auto& [key, slot] : byKey) sorted_.emplace_hint(sorted_.end(), key, slot);
+
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> byPlace;  // first place, slot
+  byPlace.reserve(withHeads_);
+  for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) {
+    if (firstPlaces_[slot] != none) byPlace.emplace_back(firstPlaces_[slot], slot);
+  }
+  std::sort(byPlace.begin(), byPlace.end());
+  ordered_.clear();
+  orderedPlaces_.clear();
+  ordered_.reserve(byPlace.size());
+  orderedPlaces_.reserve(byPlace.size());
+  for (const auto& [place, slot] : byPlace) {
+    ordered_.push_back(slots_[slot]);
+    orderedPlaces_.push_back(place);
   }
 }
 

@@ -16,6 +16,7 @@
 namespace varnel::facts {
 
 class FactLog;
+class FactLogLoader;
 
 // One key with its heads: the entries of the key that no other entry of the same key replaces,
 // sorted by id. Two or more heads are a conflict; the first head's value is the current value.
@@ -67,6 +68,7 @@ class FactMap {
 
  private:
   friend class FactLog;
+  friend class FactLogLoader;
   static constexpr std::uint32_t none = 0xFFFFFFFF;
 
   // The slot of the key, or `none`.
@@ -78,6 +80,11 @@ class FactMap {
   // changed, and with them the place in the log of its earliest head.
   std::uint32_t addKey(std::string_view key, std::size_t hash);
   void setHeads(std::uint32_t slot, std::span<const LogEntry* const> heads, std::uint32_t firstPlace);
+  // While a log is being filled from its storage nobody reads the map, so the two orders (sorted_
+  // and ordered_) are left alone, then built once: a sort each, instead of a tree insertion per
+  // key and a move of the ordered keys behind every key whose first head moved.
+  void deferOrders() { ordersDeferred_ = true; }
+  void buildOrders();
 
   std::vector<const LogEntry*> storage_;  // a snapshot's heads, one run per key, in key order
   // A snapshot: its keys in map order. The live map: every key in order of first arrival, some
@@ -91,6 +98,7 @@ class FactMap {
 
   // The live map only.
   bool live_ = false;
+  bool ordersDeferred_ = false;
   std::vector<std::uint32_t> firstPlaces_;            // per slot; `none` without heads
   std::map<std::string_view, std::uint32_t> sorted_;  // every key to its slot, for prefixes
   // The keys with heads in map order, mended by setHeads as heads change.

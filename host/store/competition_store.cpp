@@ -75,20 +75,14 @@ Result<std::vector<facts::LogEntry>> CompetitionStore::merge(std::span<const fac
 // "{prefix}.{8 hex digits of a new random UUID}".
 Result<CompetitionStore> loadCompetitionStore(EntryDatabase database, std::string_view prefix,
                                               const RandomSource& random, Clock clock) {
-  facts::FactLog log(std::string(prefix) + "." + randomUuid(random).substr(0, 8));
-  StoredLogReader reader(log);
-  std::vector<facts::LogEntry> changed;
-  auto visited = database.eachRow([&](const StoredRow& row) {
-    auto read = reader.read(row);
-    if (!read) return;
-    if (read->cleaned) changed.push_back(read->entry);
-    log.load(std::move(read->entry));
-  });
+  StoredLogReader reader(std::string(prefix) + "." + randomUuid(random).substr(0, 8));
+  auto visited = database.eachRow([&reader](const StoredRow& row) { reader.read(row); });
   if (auto* failure = std::get_if<Failure>(&visited)) return *failure;
-  if (!changed.empty()) {
-    if (auto stored = database.add(changed); failed(stored)) return std::get<Failure>(stored);
+  auto loaded = std::move(reader).finish();
+  if (!loaded.cleaned.empty()) {
+    if (auto stored = database.add(loaded.cleaned); failed(stored)) return std::get<Failure>(stored);
   }
-  return CompetitionStore(std::move(database), std::move(log), std::move(clock));
+  return CompetitionStore(std::move(database), std::move(loaded.log), std::move(clock));
 }
 
 Result<CompetitionStore> openCompetitionStore(const std::filesystem::path& dataDir, std::string_view competitionId,

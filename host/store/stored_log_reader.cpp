@@ -18,29 +18,39 @@ const StoredLogReader::Value& StoredLogReader::valueOf(std::string_view text) {
   return values_.emplace(kept, std::move(read)).first->second;
 }
 
-std::optional<StoredLogReader::Read> StoredLogReader::read(const StoredRow& row) {
-  const auto& value = valueOf(row.value);
-  if (!value.value) return std::nullopt;
-  Read read{.entry = {.id = std::string(row.id), .key = {}, .value = *value.value,
-                      .replaces = readStoredReplaces(row.replaces), .at = row.at},
-            .cleaned = value.cleaned};
-  // A key the log holds was clean when it came in.
-  if (auto held = log_.heldKey(row.key)) {
-    read.entry.key = std::move(*held);
-  } else if (auto key = cleanText(row.key)) {
-    read.entry.key = std::move(*key);
-    read.cleaned = true;
-  } else {
-    read.entry.key = facts::SharedText(row.key);
+const facts::EntryTime& StoredLogReader::timeOf(std::string_view text) {
+  if (text != lastTimeText_) {
+    lastTimeText_ = text;
+    lastTime_ = facts::EntryTime(text);
   }
+  return lastTime_;
+}
+
+void StoredLogReader::read(const StoredRow& row) {
+  const auto& value = valueOf(row.value);
+  if (!value.value) return;
+  facts::LogEntry entry{.id = std::string(row.id), .key = {}, .value = *value.value,
+                        .replaces = readStoredReplaces(row.replaces), .at = timeOf(row.at)};
+  bool cleaned = value.cleaned;
   // A time in the usual form is digits and signs only.
-  if (!read.entry.at.millis()) {
+  if (!entry.at.millis()) {
     if (auto at = cleanText(row.at)) {
-      read.entry.at = *at;
-      read.cleaned = true;
+      entry.at = *at;
+      cleaned = true;
     }
   }
-  return read;
+  // A key the log holds was clean when it came in: only a new one is cleaned.
+  const auto* added = loader_.add(row.key, std::move(entry), [&cleaned](std::string_view key) {
+    auto clean = cleanText(key);
+    if (!clean) return facts::SharedText(key);
+    cleaned = true;
+    return facts::SharedText(std::move(*clean));
+  });
+  if (added && cleaned) cleaned_.push_back(*added);
+}
+
+StoredLogReader::Loaded StoredLogReader::finish() && {
+  return {.log = std::move(loader_).finish(), .cleaned = std::move(cleaned_)};
 }
 
 }  // namespace varnel::store

@@ -10,24 +10,27 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
-#include "core/facts/fact_log.h"
+#include "core/facts/fact_log_loader.h"
 #include "host/store/entry_database.h"
 
 namespace varnel::store {
 
 class StoredLogReader {
  public:
-  // `log` is the log being filled; keep it alive while reading.
-  explicit StoredLogReader(const facts::FactLog& log) : log_(log) {}
+  // `device` is the opening's device id.
+  explicit StoredLogReader(std::string device) : loader_(std::move(device)) {}
 
-  struct Read {
-    facts::LogEntry entry;
-    bool cleaned = false;  // the row's texts needed cleaning: the entry should be written back
+  // Adds the row's entry to the log. A row whose value cannot be read (see readStoredValue) is
+  // left out.
+  void read(const StoredRow& row);
+
+  struct Loaded {
+    facts::FactLog log;
+    std::vector<facts::LogEntry> cleaned;  // entries whose texts needed cleaning: to write back
   };
-
-  // Nothing when the row's value cannot be read (see readStoredValue): such a row is left out.
-  std::optional<Read> read(const StoredRow& row);
+  Loaded finish() &&;
 
  private:
   struct Value {
@@ -36,8 +39,14 @@ class StoredLogReader {
   };
 
   const Value& valueOf(std::string_view text);
+  // Versions written together share their time, and rows in id order come in such runs: the
+  // last time read is kept for the next row.
+  const facts::EntryTime& timeOf(std::string_view text);
 
-  const facts::FactLog& log_;
+  facts::FactLogLoader loader_;
+  std::vector<facts::LogEntry> cleaned_;
+  std::string lastTimeText_;
+  facts::EntryTime lastTime_;
   std::deque<std::string> texts_;  // the distinct value texts seen, which values_ views
   std::unordered_map<std::string_view, Value> values_;
 };
