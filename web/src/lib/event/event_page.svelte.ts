@@ -150,13 +150,18 @@ export class EventPage {
       return;
     }
     this.#device = opened.device;
+    // The store's exchanges reach the page from the moment it is open: one that merges another
+    // device's changes while the first view is on its way asks for the view again, where it was
+    // lost before and the page showed nothing of them until the next merge.
+    this.#handle = opened.handle;
     try {
-      this.#apply(await invoke('event_view', { handle: opened.handle, event: this.eventId }), ++this.#asked);
+      // Numbered before it is sent, so an answer to a refresh asked meanwhile is never overwritten.
+      const asked = ++this.#asked;
+      this.#apply(await invoke('event_view', { handle: opened.handle, event: this.eventId }), asked);
       this.#takeStatus(await invoke('store_status', { handle: opened.handle }));
     } catch {
       // The parts come with the next exchange or act.
     }
-    if (!this.#closed) this.#handle = opened.handle;
   }
 
   #close(): void {
