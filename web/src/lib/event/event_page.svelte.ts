@@ -13,6 +13,8 @@ export class EventPage {
   #description = $state.raw<EventDescription | null>(null);
   #unreachable = $state(false);
   #handle = $state<number | null>(null);
+  // The first view was asked for and its answer taken (or it failed and the next exchange brings it).
+  #read = $state(false);
   #device = $state('');
   #parts = $state.raw<Record<string, PartVersion>>({});
   #lastSyncOk = $state(true);
@@ -53,7 +55,7 @@ export class EventPage {
 
   // The store is open and its parts were read once.
   get ready(): boolean {
-    return this.#handle !== null;
+    return this.#handle !== null && this.#read;
   }
 
   get handle(): number | null {
@@ -162,6 +164,7 @@ export class EventPage {
     } catch {
       // The parts come with the next exchange or act.
     }
+    this.#read = true;
   }
 
   #close(): void {
