@@ -1,7 +1,10 @@
 #include "core/views/parts_memo.h"
 
 #include "core/views/view_members.h"
+#include "core/views/pool_round_json.h"
 #include "core/views/stage_json.h"
+#include "core/views/stage_pieces.h"
+#include "core/views/tableau_json.h"
 #include "core/views/view_parts.h"
 
 namespace varnel::views {
@@ -15,7 +18,7 @@ constexpr std::string_view stagePrefix = "stage/";
 std::vector<VersionedPart> PartsMemo::parts(const engine::DerivedEvent& event, const facts::FactMap& facts,
                                             const Held& held) {
   std::vector<VersionedPart> parts;
-  std::map<std::string, Remembered<StageInput>, std::less<>> stages;
+  std::map<std::string, RememberedStage, std::less<>> stages;
   // Built, versioned, and kept for the answer only when the page lacks it.
   const auto add = [&](std::string name, nlohmann::ordered_json value) -> const std::string& {
     auto version = partVersion(value);
@@ -57,15 +60,48 @@ std::vector<VersionedPart> PartsMemo::parts(const engine::DerivedEvent& event, c
       for (const auto& candidate : event.stages)
         if (engine::stageId(candidate) == id) stage = &candidate;
       StageInput input{*stage, toolsOutside(event, *stage), members::stageScreen(event, facts, *stage)};
-      const auto known = stages_.find(name);
-      if (scopeSame && known != stages_.end() && known->second.input == input) {
-        addKnown(name, known->second.version,
-                 [&] { return members::stage(input.stage, input.outside, scope, input.screen); });
-        stages.emplace(name, std::move(known->second));
+      const auto found = stages_.find(name);
+      const RememberedStage* before = found == stages_.end() ? nullptr : &found->second;
+      const auto screen = input.screen.is_null() ? nlohmann::ordered_json(nullptr) : pieceReference(screenPiece(name));
+      const auto build = [&] { return members::stage(input.stage, input.outside, scope, screen, name); };
+      RememberedStage remembered;
+      if (scopeSame && before && before->input == input) {
+        addKnown(name, before->version, build);
+        remembered.version = before->version;
       } else {
-        add(name, members::stage(input.stage, input.outside, scope, input.screen));
-        stages.emplace(name, Remembered<StageInput>{std::move(input), parts.back().version});
+        remembered.version = add(name, build());
       }
+      // A piece keeps its version while what it is made of is unchanged.
+      const auto piece = [&](std::string pieceName, bool unchanged,
+                             const std::function<nlohmann::ordered_json()>& make) {
+        if (unchanged)
+          if (const auto kept = before->pieces.find(pieceName); kept != before->pieces.end()) {
+            addKnown(pieceName, kept->second, make);
+            remembered.pieces.emplace(std::move(pieceName), kept->second);
+            return;
+          }
+        auto version = add(pieceName, make());
+        remembered.pieces.emplace(std::move(pieceName), std::move(version));
+      };
+      if (!input.screen.is_null())
+        piece(screenPiece(name), before && before->input.screen == input.screen, [&] { return input.screen; });
+      // Bout labels depend on the scope, so a change of scope changes every pool and tableau.
+      const bool labelsSame = scopeSame && before;
+      if (stage->table)
+        piece(tableauPiece(name), labelsSame && before->input.stage.table == stage->table,
+              [&] { return tableauJson(*stage->table, scope, stage->ordinal); });
+      if (stage->drawn) {
+        const auto& pools = stage->drawn->pools;
+        const auto* poolsBefore = labelsSame && before->input.stage.drawn ? &before->input.stage.drawn->pools : nullptr;
+        for (std::size_t i = 0; i < pools.size(); ++i) {
+          const int number = static_cast<int>(i) + 1;
+          const bool unchanged = poolsBefore && i < poolsBefore->size() && (*poolsBefore)[i] == pools[i];
+          piece(poolPiece(name, number), unchanged,
+                [&] { return poolViewJson(pools[i], number, scope, stage->ordinal); });
+        }
+      }
+      remembered.input = std::move(input);
+      stages.emplace(name, std::move(remembered));
       continue;
     }
     if (name == "results") {

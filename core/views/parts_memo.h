@@ -2,8 +2,9 @@
 // Part versions remembered from one answer to the next. A part is built only to learn its version
 // or to be sent; when the derived values a part is made of are the same as last time, its version
 // is the same too, so it is neither built nor hashed again unless the page lacks it. Stages (the
-// largest parts by far), the results, and the status while every stage is unchanged and the event
-// has no source are remembered this way; the others are built every time.
+// largest parts by far) and their pieces (stage_pieces.h: each pool, a tableau, a section's texts),
+// the results, and the status while every stage is unchanged and the event has no source are
+// remembered this way; the others are built every time.
 
 #include <functional>
 #include <map>
@@ -33,8 +34,8 @@ class PartsMemo {
   // Whether the page holds the part of this name at this version.
   using Held = std::function<bool(std::string_view name, std::string_view version)>;
 
-  // Every part of the event in viewPartNames order, each with its version, and its value when
-  // `held` says the page lacks it.
+  // Every part of the event in viewPartNames order, each stage followed by its pieces, each with
+  // its version, and its value when `held` says the page lacks it.
   std::vector<VersionedPart> parts(const engine::DerivedEvent& event, const facts::FactMap& facts, const Held& held);
 
  private:
@@ -52,7 +53,12 @@ class PartsMemo {
     nlohmann::ordered_json screen;
     bool operator==(const StageInput&) const = default;
   };
-  std::map<std::string, Remembered<StageInput>, std::less<>> stages_;
+  struct RememberedStage {
+    StageInput input;
+    std::string version;
+    std::map<std::string, std::string, std::less<>> pieces;  // each piece's part name and version
+  };
+  std::map<std::string, RememberedStage, std::less<>> stages_;
   std::optional<Remembered<std::optional<engine::EventResults>>> results_;
   // The status of an event without a source, made of its stages only.
   std::optional<std::string> status_;

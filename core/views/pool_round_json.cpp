@@ -1,6 +1,7 @@
 #include "core/views/pool_round_json.h"
 
 #include "core/views/fencer_json.h"
+#include "core/views/stage_pieces.h"
 
 namespace varnel::views {
 
@@ -49,10 +50,15 @@ ordered_json poolViewJson(const engine::PoolView& pool, int number, const LabelS
   return json;
 }
 
-ordered_json poolRoundJson(const engine::PoolRound& round, const LabelScope& scope, int ordinal) {
+ordered_json poolRoundJson(const engine::PoolRound& round, const LabelScope& scope, int ordinal,
+                           std::string_view piecesOf) {
   auto pools = ordered_json::array();
   pools.get_ref<ordered_json::array_t&>().reserve(round.pools.size());
-  for (std::size_t i = 0; i < round.pools.size(); ++i) pools.push_back(poolViewJson(round.pools[i], static_cast<int>(i) + 1, scope, ordinal));
+  for (std::size_t i = 0; i < round.pools.size(); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    pools.push_back(piecesOf.empty() ? poolViewJson(round.pools[i], number, scope, ordinal)
+                                     : pieceReference(poolPiece(piecesOf, number)));
+  }
   return jsonObject(
       "draw", round.draw, "pools", std::move(pools), "moves",
       jsonList(round.moves,

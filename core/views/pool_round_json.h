@@ -2,6 +2,8 @@
 // A drawn pool round as the pools screen reads it: each pool with its fencers, bouts in fencing
 // order, ranking and places, then the round's ranking and who is out, cut or eliminated.
 
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 #include "core/engine/pools/pool_round.h"
@@ -18,7 +20,10 @@ nlohmann::ordered_json poolViewJson(const engine::PoolView& pool, int number, co
 // `annulled`, `label` (the bout label, bout_labels.h).
 nlohmann::ordered_json poolBoutJson(const engine::PoolBout& bout, nlohmann::ordered_json label);
 
-// `ordinal` is the pools stage's ordinal, which labels its bouts when the event has several.
-nlohmann::ordered_json poolRoundJson(const engine::PoolRound& round, const LabelScope& scope, int ordinal);
+// `ordinal` is the pools stage's ordinal, which labels its bouts when the event has several. With
+// `piecesOf` (the stage's part name), each pool stands as a reference to its own part
+// (stage_pieces.h).
+nlohmann::ordered_json poolRoundJson(const engine::PoolRound& round, const LabelScope& scope, int ordinal,
+                                     std::string_view piecesOf = {});
 
 }  // namespace varnel::views

@@ -3,6 +3,7 @@
 #include "core/engine/formula/formula_rounds.h"
 #include "core/views/fencer_json.h"
 #include "core/views/pool_round_json.h"
+#include "core/views/stage_pieces.h"
 #include "core/views/tableau_json.h"
 
 namespace varnel::views {
@@ -40,16 +41,22 @@ std::string stageTag(const engine::Stage& stage) {
   return stage.ordinal == 1 ? std::string() : "-" + std::to_string(stage.ordinal);
 }
 
-ordered_json stageJson(const engine::Stage& stage, const LabelScope& scope, ordered_json screen) {
+ordered_json stageJson(const engine::Stage& stage, const LabelScope& scope, ordered_json screen,
+                       std::string_view piecesOf) {
   auto json = jsonObject<5>("id", engine::stageId(stage), "tag", stageTag(stage), "kind", stageKindName(stage.kind),
                             "stage", stage.stage, "ordinal", stage.ordinal, "spec",
                             std::move(engine::roundsToJson({stage.spec}).at(0)), "before",
                             stage.before ? beforeJson(*stage.before) : ordered_json(nullptr), "drawn", stage.isDrawn());
   if (stage.kind == engine::StageKind::Pools) {
     addMember(json, "cut", stage.cut ? cutJson(*stage.cut) : ordered_json(nullptr));
-    addMember(json, "pools", stage.drawn ? poolRoundJson(*stage.drawn, scope, stage.ordinal) : ordered_json(nullptr));
+    addMember(json, "pools",
+              stage.drawn ? poolRoundJson(*stage.drawn, scope, stage.ordinal, piecesOf) : ordered_json(nullptr));
   } else {
-    addMember(json, "tableau", stage.table ? tableauJson(*stage.table, scope, stage.ordinal) : ordered_json(nullptr));
+    ordered_json tableau = nullptr;
+    if (stage.table)
+      tableau = piecesOf.empty() ? tableauJson(*stage.table, scope, stage.ordinal)
+                                 : pieceReference(tableauPiece(piecesOf));
+    addMember(json, "tableau", std::move(tableau));
   }
   const auto summary = engine::stageSummary(stage);
   addMember(json, "summary", summary ? summaryJson(*summary) : ordered_json(nullptr));

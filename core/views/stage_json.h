@@ -2,6 +2,7 @@
 // One stage of an event's chain as its section and tab read it.
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -20,8 +21,10 @@ std::string stageTag(const engine::Stage& stage);
 // `before` (what the stage before handed on, briefly, or null), `drawn` (whether the stage is
 // drawn); for pools `cut` and `pools` (the drawn round, or null), for a tableau `tableau` (or
 // null); and `summary`, what the stage hands on (null until drawn). Its bouts are labelled within
-// `scope`. A `screen` given (the pools section's texts) is added last.
+// `scope`. A `screen` given (the pools section's texts) is added last. With `piecesOf` (the stage's
+// part name), its pools and its tableau stand as references to parts of their own
+// (stage_pieces.h).
 nlohmann::ordered_json stageJson(const engine::Stage& stage, const LabelScope& scope,
-                                 nlohmann::ordered_json screen = nullptr);
+                                 nlohmann::ordered_json screen = nullptr, std::string_view piecesOf = {});
 
 }  // namespace varnel::views

@@ -88,8 +88,8 @@ ordered_json stage(const engine::DerivedEvent& event, const facts::FactMap& fact
 }
 
 ordered_json stage(const engine::Stage& one, const ToolsOutside& outside, const LabelScope& scope,
-                   ordered_json screen) {
-  auto json = stageJson(one, scope, std::move(screen));
+                   ordered_json screen, std::string_view piecesOf) {
+  auto json = stageJson(one, scope, std::move(screen), piecesOf);
   addMember(json, "tools", stageToolsJson(one, outside));
   return json;
 }

@@ -32,8 +32,9 @@ nlohmann::ordered_json stageScreen(const engine::DerivedEvent& event, const fact
 // and its screen, then its `tools` (stageToolsJson).
 nlohmann::ordered_json stage(const engine::DerivedEvent& event, const facts::FactMap& facts,
                              const engine::Stage& stage);
+// With `piecesOf` (the stage's part name), its largest members stand as references (stage_pieces.h).
 nlohmann::ordered_json stage(const engine::Stage& stage, const ToolsOutside& outside, const LabelScope& scope,
-                             nlohmann::ordered_json screen);
+                             nlohmann::ordered_json screen, std::string_view piecesOf = {});
 nlohmann::ordered_json stages(const engine::DerivedEvent& event, const facts::FactMap& facts);
 nlohmann::ordered_json exemptNow(const engine::DerivedEvent& event);
 nlohmann::ordered_json results(const engine::DerivedEvent& event);  // or null

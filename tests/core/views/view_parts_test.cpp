@@ -1,5 +1,6 @@
 #include "core/views/view_parts.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -101,30 +102,80 @@ TEST(ViewParts, AViewIsStableAndAScoreChangesOnlyTheStagesItReaches) {
   EXPECT_EQ(changed, (std::set<std::string>{"frame", "stage/pools", "stage/elimination"}));
 }
 
+// What a page holds: each part's version and value, the stages put back together from their pieces.
+class HeldParts {
+ public:
+  bool holds(std::string_view name, std::string_view version) const {
+    const auto found = held_.find(std::string(name));
+    return found != held_.end() && found->second.version == version;
+  }
+
+  // Takes one answer: the order, and the values sent.
+  void take(const std::vector<VersionedPart>& answer) {
+    std::map<std::string, Held> next;
+    for (const auto& part : answer) {
+      auto kept = held_.find(part.name);
+      next[part.name] = part.value ? Held{part.version, *part.value} : kept->second;
+    }
+    held_ = std::move(next);
+  }
+
+  const std::string& version(const std::string& name) const { return held_.at(name).version; }
+
+  // The part as the sections read it: a stage with its pieces in place.
+  ordered_json whole(const std::string& name) const {
+    auto value = held_.at(name).value;
+    if (!name.starts_with("stage/")) return value;
+    const auto resolve = [&](ordered_json& slot) {
+      if (slot.is_object() && slot.contains("part")) slot = held_.at(slot.at("part").get<std::string>()).value;
+    };
+    if (value.contains("screen")) resolve(value["screen"]);
+    if (value.contains("tableau")) resolve(value["tableau"]);
+    if (value.contains("pools") && value["pools"].is_object())
+      for (auto& pool : value["pools"]["pools"]) resolve(pool);
+    return value;
+  }
+
+ private:
+  struct Held {
+    std::string version;
+    ordered_json value;
+  };
+  std::map<std::string, Held> held_;
+};
+
 // Remembered versions must always be the versions the parts have now, through every step of an
-// event; a part is sent exactly when the page lacks its version.
+// event; a part or piece is sent exactly when the page lacks its version, and the stages put
+// together from their pieces are the stages a fresh build gives.
 TEST(ViewParts, AMemoGivesTheVersionsAFreshBuildGives) {
   SmallEvent small;
   PartsMemo memo;
-  std::map<std::string, std::string> held;
+  HeldParts page;
+  std::set<std::string> lost;
   const auto check = [&](const char* step) {
     SCOPED_TRACE(step);
     const auto map = small.log().read();
     const auto derived = engine::deriveEvent(map, small.event);
     const auto fresh = viewParts(derived, map);
-    const auto remembered = memo.parts(derived, map, [&](std::string_view name, std::string_view version) {
-      const auto found = held.find(std::string(name));
-      return found != held.end() && found->second == version;
+    const auto answer = memo.parts(derived, map, [&](std::string_view name, std::string_view version) {
+      return !lost.contains(std::string(name)) && page.holds(name, version);
     });
-    ASSERT_EQ(remembered.size(), fresh.size());
-    for (std::size_t i = 0; i < fresh.size(); ++i) {
-      EXPECT_EQ(remembered[i].name, fresh[i].name);
-      EXPECT_EQ(remembered[i].version, partVersion(fresh[i].value)) << fresh[i].name;
-      EXPECT_EQ(remembered[i].value.has_value(), held[fresh[i].name] != remembered[i].version) << fresh[i].name;
-      if (remembered[i].value) {
-        EXPECT_EQ(text(*remembered[i].value), text(fresh[i].value));
+    for (const auto& part : answer) {
+      const bool lacked = lost.contains(part.name) || !page.holds(part.name, part.version);
+      EXPECT_EQ(part.value.has_value(), lacked) << part.name;
+      if (part.value) {
+        EXPECT_EQ(part.version, partVersion(*part.value)) << part.name;
       }
-      held[fresh[i].name] = remembered[i].version;
+    }
+    lost.clear();
+    page.take(answer);
+    std::vector<std::string> names;
+    for (const auto& part : answer)
+      if (std::count(part.name.begin(), part.name.end(), '/') <= 1) names.push_back(part.name);
+    ASSERT_EQ(names.size(), fresh.size());
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+      EXPECT_EQ(names[i], fresh[i].name);
+      EXPECT_EQ(text(page.whole(names[i])), text(fresh[i].value)) << fresh[i].name;
     }
   };
   check("entered");
@@ -144,7 +195,7 @@ TEST(ViewParts, AMemoGivesTheVersionsAFreshBuildGives) {
   check("a second pools round");
   small.put(rounds, formatBefore);
   check("back to one");
-  held.erase("stage/pools");  // a page that lost one part gets it again
+  lost = {"stage/pools", "stage/pools/pool/1"};  // a page that lost a part and a piece gets them again
   check("asked again");
   small.put(keys::present(small.event, "f007"), true);  // here after the draw: the pools offer a late entry
   check("here late");

@@ -94,9 +94,9 @@ TEST_F(EventCommandsTest, AnActIsStoredAndAnsweredWithOnlyThePartsItChanged) {
   EXPECT_EQ(answer("event_view", {{"handle", handle}, {"event", event}, {"versions", versions}}).at("parts"), nlohmann::ordered_json::object());
 
   const auto ticked = act({{"act", "here"}, {"fencer", "f3"}, {"here", true}}, versions);
-  // The list, the frame's next step and the pools section's draw form (three here now); nothing
-  // else.
-  EXPECT_EQ(partNames(ticked), (std::set<std::string>{"fencers", "frame", "stage/pools"}));
+  // The list, the frame's next step and the pools section's draw form (three here now), which
+  // travels as the stage's texts alone; nothing else.
+  EXPECT_EQ(partNames(ticked), (std::set<std::string>{"fencers", "frame", "stage/pools/screen"}));
   EXPECT_EQ(ticked.at("order"), whole.at("order"));
   EXPECT_EQ(ticked.at("undo").dump(),
             R"({"pairs":[{"key":")" + key("present/f3") + R"(","value":null}],"label":{"key":"undo_check_in","values":{"count":1}}})");

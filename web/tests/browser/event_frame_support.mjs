@@ -50,9 +50,20 @@ export async function openStore(page, competition) {
 
 export const act = (page, handle, event, sent) => bridge(page, 'event_act', { handle, event, act: sent });
 
+// Each part's value, the stages whole as the sections read them: a stage's pools, tableau and texts
+// come as parts of their own, referenced in the stage by `{ part: name }`.
 export async function partsOf(page, handle, event) {
   const answer = await bridge(page, 'event_view', { handle, event });
-  return Object.fromEntries(Object.entries(answer.parts).map(([name, part]) => [name, part.value]));
+  const values = Object.fromEntries(Object.entries(answer.parts).map(([name, part]) => [name, part.value]));
+  const piece = (slot) => (slot !== null && typeof slot === 'object' && typeof slot.part === 'string' ? values[slot.part] : slot);
+  for (const name of Object.keys(values).filter((each) => /^stage\/[^/]+$/.test(each))) {
+    const stage = { ...values[name] };
+    if ('screen' in stage) stage.screen = piece(stage.screen);
+    if ('tableau' in stage) stage.tableau = piece(stage.tableau);
+    if (Array.isArray(stage.pools?.pools)) stage.pools = { ...stage.pools, pools: stage.pools.pools.map(piece) };
+    values[name] = stage;
+  }
+  return values;
 }
 
 // `count` fencers with family names that sort in the order made ("Fencer 001"...); answers their ids.

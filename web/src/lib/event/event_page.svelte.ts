@@ -8,6 +8,7 @@ import { serviceRead } from '$lib/service';
 import type { ActAnswer, ActOutcome, EventAct, FramePart, PartVersion, UndoRecord, ViewParts } from './event_contract';
 import { readDescription, type EventDescription } from './event_description';
 import { activeTab, tabOfHash } from './frame/tabs';
+import { WholeValues } from './stage_pieces';
 
 export class EventPage {
   #description = $state.raw<EventDescription | null>(null);
@@ -32,7 +33,8 @@ export class EventPage {
   #applied = 0;
   #closed = false;
 
-  readonly values = $derived(Object.fromEntries(Object.entries(this.#parts).map(([name, part]) => [name, part.value])));
+  readonly #whole = new WholeValues();
+  readonly values = $derived(this.#whole.of(this.#parts));
   readonly frame = $derived((this.#parts.frame?.value as FramePart | undefined) ?? null);
   readonly active = $derived(activeTab(this.#chosen, this.frame));
 
