@@ -69,9 +69,20 @@ async function poolsFenced(event, preset, count, sizes) {
 
 async function openEvent(event, tab, locale = 'en-GB') {
   const page = await browser.open(`${eventPath({ competition, event })}#${tab}`, { locale });
+  await settled(page);
+  return page;
+}
+
+async function settled(page) {
   await statusLine(page).waitFor({ state: 'attached' });
   await page.waitForFunction(() => !document.querySelector('main p.status')?.textContent.includes('…'));
-  return page;
+}
+
+// Acts given through the bridge are another laptop's to the open page, which hears of them only
+// when its store exchanges with the others: opened again, it shows them.
+async function reopen(page) {
+  await page.reload();
+  await settled(page);
 }
 
 const sectionOf = (page, stage) => page.locator(`main section[aria-labelledby="${stage}"]`);
@@ -115,7 +126,7 @@ async function noBout(page, stage, bout, choice, label = en.no_bout_a79777) {
   const box = boutBox(page, stage, bout.place);
   await box.locator('input:enabled').nth(1).waitFor();
   await box.locator('details.bout-place summary').click();
-  await box.getByLabel(label, { exact: true }).selectOption(choice);
+  await box.getByLabel(label).selectOption(choice);
   const loserSide = choice.split(' ')[0];
   await box.locator(`.row.${loserSide === 'top' ? 'bottom' : 'top'}.won`).waitFor();
 }
@@ -125,10 +136,15 @@ async function noBout(page, stage, bout, choice, label = en.no_bout_a79777) {
 // (answering true when it did).
 async function fenceStage(page, event, stage, { onPage = () => true, special = async () => false } = {}) {
   const typed = new Set();
+  let given = false;
   for (;;) {
     const ready = await readyBouts(event, stage);
-    if (ready.length === 0) return typed;
+    if (ready.length === 0) break;
     for (const { round, bout } of ready) {
+      if (given && onPage(round)) {
+        await reopen(page);
+        given = false;
+      }
       if (await special(round, bout)) continue;
       const score = scoreFor(bout);
       if (onPage(round)) {
@@ -137,9 +153,12 @@ async function fenceStage(page, event, stage, { onPage = () => true, special = a
       } else {
         const answer = await act(setup, handle, event, { act: 'tableau_hits', place: bout.place, top: String(score[0]), bottom: String(score[1]) });
         assert.equal(answer.refused, undefined, answer.refused);
+        given = true;
       }
     }
   }
+  if (given) await reopen(page);
+  return typed;
 }
 
 // The tableau made with the stage's button.
@@ -267,7 +286,8 @@ describe('standard: 24 fencers, pools then a tableau of 32 fenced to the final',
       [[standard.excluded.id, 'Excluded']],
     );
     assert.equal(engine.places.length, 23);
-    await snapshot(page, 'tableau-events-results', resultsBlock(page));
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await snapshot(page, 'tableau-events-results');
   });
 });
 
@@ -282,7 +302,7 @@ describe('FIE / Open (20% cut), the page in German: 24 fencers, 20 through to a 
 
   test('made and fenced in German; the results read "so far" in German until the final, then "final" at the top', async () => {
     await makeTableau(page, 'elimination', 'de-main-32', de);
-    const seeds = (await partsOf(setup, handle, events.cut))['stage/elimination'].table.seeds;
+    const seeds = (await partsOf(setup, handle, events.cut))['stage/elimination'].tableau.seeds;
     assert.ok(seeds.length >= 20 && seeds.length < 24, `${seeds.length} through the cut`);
     let soFarSeen = false;
     await fenceStage(page, events.cut, 'elimination', {
@@ -310,16 +330,17 @@ describe('FIE / Open (20% cut), the page in German: 24 fencers, 20 through to a 
       engine.places.slice(seeds.length).map((line) => line.place),
       Array.from({ length: 24 - seeds.length }, (_, at) => seeds.length + 1 + at),
     );
-    await snapshot(page, 'tableau-events-results-de', block);
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await snapshot(page, 'tableau-events-results-de');
   });
 });
 
-describe('Repêchage (L32 → L8): 24 fencers, repêchage rounds and a final of 8', () => {
+describe('Repêchage (L32 → L8): 28 fencers, so that the first repêchage round has bouts, and a final of 8', () => {
   let page;
 
   before(async () => {
     events.repechage = await addEvent(setup, competition, { weapon: 'sabre', gender: 'men' });
-    await poolsFenced(events.repechage, 'repechage_32', 24, [6, 6, 6, 6]);
+    await poolsFenced(events.repechage, 'repechage_32', 28, [7, 7, 7, 7]);
     page = await openEvent(events.repechage, 'elimination');
   });
 
@@ -335,7 +356,7 @@ describe('Repêchage (L32 → L8): 24 fencers, repêchage rounds and a final of 
 
   test('the final results are the engine’s: the final of 8 gives 1 to 8, the repêchage rounds the places below', async () => {
     const engine = await finalResultsMatchEngine(page, events.repechage);
-    assert.equal(engine.places.length, 24);
+    assert.equal(engine.places.length, 28);
     assert.deepEqual(
       engine.places.slice(0, 8).map((line) => line.place),
       [1, 2, 3, 3, 5, 6, 7, 8],
@@ -357,7 +378,7 @@ describe('BF Format 5: 40 fencers, to 32 with a repêchage from 64, then all pla
     const typed = await fenceStage(page, events.format5, 'elimination', { onPage: (round) => round.startsWith('r-') });
     assert.ok(typed.has('r-2'), [...typed].join());
     const part = (await partsOf(setup, handle, events.format5))['stage/elimination'];
-    assert.equal(part.table.advancing.length, 32);
+    assert.equal(part.tableau.advancing.length, 32);
     await sectionOf(page, 'elimination').locator('p.advancing').getByText('32').waitFor();
   });
 
