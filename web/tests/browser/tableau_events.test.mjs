@@ -207,8 +207,14 @@ async function finalResultsMatchEngine(page, event, texts = en) {
     return Boolean(results.compareDocumentPosition(sections) & Node.DOCUMENT_POSITION_FOLLOWING);
   });
   assert.equal(first, true, 'final results stand above the tabs’ sections');
-  const engine = engineResults(event);
+  const engine = await rowsMatchEngine(page, event);
   assert.equal(engine.final, true);
+  return engine;
+}
+
+// The rows the page shows are the engine's, place by place; answers the engine's results.
+async function rowsMatchEngine(page, event) {
+  const engine = engineResults(event);
   const expected = expectedRows(engine);
   const shown = await shownResults(page);
   assert.equal(shown.length, expected.length);
@@ -314,6 +320,10 @@ describe('FIE / Open (20% cut), the page in German: 24 fencers, 20 through to a 
           assert.equal(await block.getByRole('heading', { level: 2 }).innerText(), de.results_219c4a);
           const heads = await block.locator('thead th').allInnerTexts();
           assert.deepEqual(heads, [de.place_e9463d, de.name_dcd1d5, de.club_72e81f]);
+          // The losers of the table of 32, placed by seed; those the cut left out wait for the end.
+          const engine = await rowsMatchEngine(page, events.cut);
+          assert.equal(engine.final, false);
+          assert.ok(engine.places.length > 0 && engine.places.every((line) => line.place > 16));
           await tabBar(page, de).getByRole('link', { name: de.direct_elimination_0df0c0, exact: true }).click();
         }
         return false;
