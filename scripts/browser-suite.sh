@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # One browser suite against fresh programs: scripts/browser-suite.sh BUILD SUITE.
-# The suite reads VARNEL_URL (the served pages), VARNEL_SCREENSHOTS, and for a signed-in suite
+# The suite reads VARNEL_URL (the served pages), VARNEL_SCREENSHOTS, VARNEL_DATA_DIR (the program's
+# data folder, whose competition files a suite may read with the command-line tool), VARNEL_BIN (the
+# build's programs), and for a signed-in suite
 # VARNEL_SERVICE_URL and VARNEL_SERVICE_LOG (the service's console, where sign-in codes are printed).
 # A signed-in suite's service answers the fencer look-ups from NAME.signed-in.lookups.json beside
 # the suite when there is one.
@@ -66,7 +68,8 @@ url="$(wait_for_address "$work/stdout" "$!")/"
 echo "browser: $name against $url"
 cd "$root/web"
 status=0
-env VARNEL_URL="$url" VARNEL_SCREENSHOTS="$build/screenshots" "${service_env[@]}" \
+env VARNEL_URL="$url" VARNEL_SCREENSHOTS="$build/screenshots" VARNEL_DATA_DIR="$work/data" VARNEL_BIN="$build/bin" \
+  "${service_env[@]}" \
   node --test --test-reporter=spec "$suite" || status=$?
 if ((status != 0)); then
   echo "browser: the program's own output:" >&2

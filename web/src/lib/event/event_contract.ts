@@ -643,6 +643,20 @@ export interface TableauScreen {
   groups: { heading: Message | null; rounds: TableauRound[] }[];
 }
 
+// ---- The results part ("results") ----
+
+// The event's places as far as they are known: `final` once its last stage is over. Notes are the
+// engine's fixed English texts ("Withdrew", "Excluded", …), shown as they are.
+export interface EventResults {
+  final: boolean;
+  places: { place: number; fencer: SeededFencer; note: string }[];
+  unplaced: { fencer: SeededFencer; note: string }[];
+}
+
+export interface ResultsPart {
+  results: EventResults | null;
+}
+
 // ---- The cards part ----
 
 export interface NamedFencer {
