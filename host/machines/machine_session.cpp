@@ -68,6 +68,16 @@ void MachineSession::setCompetition(const nlohmann::json& record) {
   changed();
 }
 
+void MachineSession::takeMachines(const MachineSession& previous) {
+  for (const auto& [piste, memory] : previous.pistes_) {
+    auto& kept = pistes_[piste];
+    kept.protocol = memory.protocol;
+    kept.heard = memory.heard;
+    kept.report = memory.report;
+  }
+  changed();
+}
+
 void MachineSession::receive(std::string piste, std::string text, std::int64_t now) {
   queue_.push_back({std::move(piste), std::move(text), now});
   // A message that arrives while one is handled (an effect that turns back to the session) waits
@@ -108,7 +118,7 @@ void MachineSession::answer(const std::string& piste, const cyrano::CyranoMessag
   const auto reply = answerPiste(next, bouts, message);
   if (!reply.record.empty()) {
     if (store::failed(store_->write(reply.record))) return;
-    if (effects_.sync) effects_.sync();
+    if (effects_.written) effects_.written();
   }
   memory = std::move(next);
   // An "ACK" thus leaves only once the result is on this laptop's disk.

@@ -37,6 +37,8 @@ struct SessionEffects {
   std::function<void(const std::string& piste, const std::string& text)> send{};
   // Starts a synchronisation of the session's store; not waited for.
   std::function<void()> sync{};
+  // A result was stored: it goes to the service at once, or right after the exchange that runs.
+  std::function<void()> written{};
   // Whether an account is signed in: only then is the machines' state posted.
   std::function<bool()> signedIn{};
   // POST /competitions/{id}/machines with this body; failures are the host's to ignore.
@@ -64,6 +66,11 @@ class MachineSession {
   // A datagram's text heard from a piste's machine. Messages are queued and handled one at a time
   // in arrival order; a failure while handling one drops it and the queue goes on.
   void receive(std::string piste, std::string text, std::int64_t now);
+
+  // The machines heard by the session this one replaces (the panel switched competitions): their
+  // reports, protocols and last heard times stay, what each was shown belonged to the other
+  // competition and is forgotten.
+  void takeMachines(const MachineSession& previous);
 
   // Runs the timers whose time has come: the greeting to every machine heard, the clock, the
   // synchronisation, a planned post.

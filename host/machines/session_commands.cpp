@@ -53,7 +53,12 @@ std::optional<std::vector<std::string>> textList(const json& value) {
   return list;
 }
 
-std::optional<SessionInputs> inputsOf(const json& args) {
+struct OpenArguments {
+  SessionInputs inputs;
+  std::optional<Handle> replacing;  // the page's session for the competition it switched from
+};
+
+std::optional<OpenArguments> argumentsOf(const json& args) {
   if (!args.is_object()) return std::nullopt;
   SessionInputs inputs;
   const auto text = [&](const char* name, std::string& into) {
@@ -70,7 +75,12 @@ std::optional<SessionInputs> inputsOf(const json& args) {
     if (!list) return std::nullopt;
     inputs.venuePistes = std::move(*list);
   }
-  return inputs;
+  std::optional<Handle> replacing;
+  if (const auto found = args.find("replacing"); found != args.end()) {
+    if (!found->is_number_integer()) return std::nullopt;
+    replacing = found->get<Handle>();
+  }
+  return OpenArguments{std::move(inputs), replacing};
 }
 
 struct Entry {
@@ -128,6 +138,7 @@ SessionEffects effectsOf(SessionService& service, std::weak_ptr<SessionService> 
         if (const auto found = alive->entries.find(handle); found != alive->entries.end()) found->second.dirty = true;
       });
     };
+    effects.written = [raw, storeHandle = *storeHandle] { raw->settings.stores.written(storeHandle); };
   }
   effects.signedIn = [raw] { return signedInAccount(raw->settings.dataDir).has_value(); };
   effects.post = [raw, id](const nlohmann::ordered_json& body) {
@@ -150,9 +161,12 @@ SessionEffects effectsOf(SessionService& service, std::weak_ptr<SessionService> 
   return effects;
 }
 
+Outcome closeSession(SessionService& service, Handle handle);
+
 Outcome openSession(const std::shared_ptr<SessionService>& service, const json& args) {
-  auto inputs = inputsOf(args);
-  if (!inputs) return Refusal{"Malformed arguments for machines_open"};
+  auto arguments = argumentsOf(args);
+  if (!arguments) return Refusal{"Malformed arguments for machines_open"};
+  auto* inputs = &arguments->inputs;
   auto& settings = service->settings;
   inputs->serviceBase = settings.serviceBase;
   const auto now = settings.now();
@@ -176,6 +190,13 @@ Outcome openSession(const std::shared_ptr<SessionService>& service, const json& 
   entry.session = std::make_unique<MachineSession>(std::move(*inputs), status, store,
                                                    effectsOf(*service, service, handle, storeHandle, id), now);
   auto& placed = service->entries.emplace(handle, std::move(entry)).first->second;
+  if (arguments->replacing) {
+    // The machines stay listed through the switch; the replaced session no longer answers them.
+    if (const auto replaced = service->entries.find(*arguments->replacing); replaced != service->entries.end()) {
+      placed.session->takeMachines(*replaced->second.session);
+      closeSession(*service, *arguments->replacing);
+    }
+  }
 
   if (!id.empty()) {
     // The competition's name, events and public address, read away from the domain thread.
@@ -202,7 +223,11 @@ Outcome openSession(const std::shared_ptr<SessionService>& service, const json& 
 Outcome closeSession(SessionService& service, const json& args) {
   if (!args.is_object() || !args.contains("handle") || !args["handle"].is_number_integer())
     return Refusal{"Malformed arguments for machines_close"};
-  const auto found = service.entries.find(args["handle"].get<Handle>());
+  return closeSession(service, args["handle"].get<Handle>());
+}
+
+Outcome closeSession(SessionService& service, Handle handle) {
+  const auto found = service.entries.find(handle);
   if (found == service.entries.end()) return Refusal{"Unknown machines session"};
   found->second.session->close();
   const auto storeHandle = found->second.store;

@@ -1,7 +1,9 @@
 #pragma once
 // The machines' session commands:
-//   machines_open {id, venuePistes?, venueHallUrl?, language?}
-//                          → {handle, status, competition, clock, rows, setup, strips}
+//   machines_open {id, venuePistes?, venueHallUrl?, language?, replacing?}
+//                          → {handle, status, competition, clock, rows, setup, strips}; with
+//                            `replacing` (the page's session for the competition it switched
+//                            from) the machines heard there stay listed and that session closes
 //   machines_close {handle} → {}
 // and the host event `machines_state` ({handle, status, competition, ...}), sent whenever the view
 // of an open session changed (at most every tick). While a session is open it answers every

@@ -159,6 +159,22 @@ TEST_F(MachineSessionLoopback, ListeningOnlyAnswersNobody) {
         << args;
 }
 
+TEST_F(MachineSessionLoopback, ASessionReplacedOnASwitchOfCompetitionHandsOverItsMachines) {
+  ASSERT_FALSE(bridge::refused(call("machines_open", json{{"id", testing::competitionId}})));
+  ASSERT_TRUE(say("|EFP1|NEXT|3|%|").has_value());
+  EXPECT_TRUE(unanswered("|EFP1|INFO|3|||||||||||H|"));
+
+  // Switched to listening only.
+  const auto opened = call("machines_open", json{{"id", ""}, {"replacing", 1}});
+  ASSERT_FALSE(bridge::refused(opened));
+  const auto view = json::parse(std::get<bridge::Answer>(opened).dump());
+  EXPECT_EQ(view["handle"], 2);
+  ASSERT_EQ(view["rows"].size(), 1u);
+  EXPECT_EQ(view["rows"][0]["state"], "H");
+  EXPECT_EQ(std::get<bridge::Refusal>(call("machines_close", json{{"handle", 1}})).text, "Unknown machines session");
+  EXPECT_TRUE(unanswered("|EFP1|NEXT|3|%|"));
+}
+
 TEST_F(MachineSessionLoopback, APageThatGoesLeavesNoSessionAnswering) {
   bridge::PageHandles handles;
   std::promise<bridge::Outcome> opened;

@@ -40,6 +40,7 @@ class Session {
     SessionEffects effects{
         .send = [this](const std::string& piste, const std::string& sent) { sends.push_back({piste, sent}); },
         .sync = [this] { ++syncs; },
+        .written = [this] { ++writes; },
         .signedIn = [this] { return signedIn_; },
         .post = [this](const ordered_json& body) { posts.push_back(body); },
         .changed = [this] { ++changes; }};
@@ -59,6 +60,7 @@ class Session {
   std::vector<Sent> sends;
   std::vector<ordered_json> posts;
   int syncs = 0;
+  int writes = 0;
   int changes = 0;
 
  private:
@@ -192,13 +194,39 @@ TEST(MachineSession, AnEndedBoutIsStoredThenAcknowledged) {
     EXPECT_EQ(value != nullptr && *value == fact.value, stored);
   }
   EXPECT_EQ(session.piste("3")->shown, std::nullopt);
-  EXPECT_EQ(fixture.syncs, 1);  // once, after the write
+  EXPECT_EQ(fixture.writes, 1);  // sent on once stored
 
   // The fact is on disk: a later opening of the competition reads it.
   const auto later = fixture.reopened();
   const auto* onDisk = later.log().map().current(fact.key);
   ASSERT_NE(onDisk, nullptr);
   EXPECT_EQ(*onDisk, fact.value);
+}
+
+TEST(MachineSession, ASwitchOfCompetitionKeepsTheMachinesButNotWhatTheyWereShown) {
+  Session fixture;
+  auto& before = *fixture.session;
+  before.receive("3", text(command("NEXT", "3", "EFP1.1")), start + 1);
+  auto info = command("INFO", "3", "EFP1.1");
+  info.state = "H";
+  before.receive("3", text(info), start + 2);
+  ASSERT_TRUE(before.piste("3")->shown.has_value());
+
+  std::vector<Sent> sends;
+  MachineSession after(SessionInputs{}, nullptr, nullptr,
+                       SessionEffects{.send = [&](const std::string& piste, const std::string& sent) {
+                         sends.push_back({piste, sent});
+                       }},
+                       start + 10);
+  after.takeMachines(before);
+  const auto* kept = after.piste("3");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->shown, std::nullopt);
+  EXPECT_EQ(kept->heard, start + 2);
+  EXPECT_EQ(kept->report, before.piste("3")->report);
+  EXPECT_EQ(after.view()["rows"][0]["state"], "H");
+  after.tick(start + 10 + MachineSession::greetingPeriod);
+  EXPECT_EQ(sends, (std::vector<Sent>{{"3", "|EFP1.1|HELLO|3||%|"}}));
 }
 
 TEST(MachineSession, ListeningOnlyAnswersNothingAndRecordsNothing) {

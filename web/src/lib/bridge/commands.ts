@@ -123,8 +123,9 @@ export interface Commands extends EventCommands {
   cyrano_send: { args: { piste: string; text: string }; answer: null };
   // A machines session: while open, the host answers the machines for the competition `id`
   // (empty: listen only), records their results and posts their state; closed with the page.
+  // `replacing`: the session of the competition switched from, whose machines stay listed.
   machines_open: {
-    args: { id?: string; venuePistes?: string[]; venueHallUrl?: string; language?: string };
+    args: { id?: string; venuePistes?: string[]; venueHallUrl?: string; language?: string; replacing?: number };
     answer: MachinesView & { handle: number };
   };
   machines_close: { args: { handle: number }; answer: Record<string, never> };

@@ -17,6 +17,9 @@ export class MachinesFeed {
   #heard = $state<HeardDatagram[]>([]);
   #view = $state<MachinesView | undefined>();
   #serial = 0;
+  // The session of a run that has stopped, kept for a moment so that the run that follows (the
+  // competition changed) takes its machines over instead of starting with none.
+  #leaving: number | undefined;
 
   get status(): CyranoStatus | undefined {
     return this.#status;
@@ -36,6 +39,8 @@ export class MachinesFeed {
   start(inputs: SessionInputs): () => void {
     let stopped = false;
     let handle: number | undefined;
+    const replacing = this.#leaving;
+    this.#leaving = undefined;
     const unlistenHeard = listen('cyrano', (payload) => {
       if (!isCyranoPayload(payload)) return;
       this.#serial += 1;
@@ -58,6 +63,7 @@ export class MachinesFeed {
           venuePistes: [...inputs.venuePistes],
           venueHallUrl: inputs.venueHallUrl,
           language: inputs.language,
+          ...(replacing === undefined ? {} : { replacing }),
         });
         if (stopped) {
           close(opened.handle);
@@ -67,14 +73,22 @@ export class MachinesFeed {
         this.#view = opened;
       } catch {
         // No session: the machines are listed as heard, and nobody answers them.
+        if (replacing !== undefined) close(replacing);
       }
     })();
     return () => {
       stopped = true;
       unlistenHeard();
       unlistenState();
-      if (handle !== undefined) close(handle);
-      this.#view = undefined;
+      if (handle === undefined) return;
+      // Closed unless a run starts at once (the same update of the page) and takes it over.
+      const leaving = handle;
+      this.#leaving = leaving;
+      queueMicrotask(() => {
+        if (this.#leaving !== leaving) return;
+        this.#leaving = undefined;
+        close(leaving);
+      });
     };
   }
 }
