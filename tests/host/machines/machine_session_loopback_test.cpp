@@ -18,6 +18,7 @@
 #include "host/sync/sync_commands.h"
 #include "tests/host/machines/loopback.h"
 #include "tests/host/machines/session_fixture.h"
+#include "tests/host/net/net_test_support.h"
 #include "tests/support/scratch_folder.h"
 
 namespace varnel::machines {
@@ -45,7 +46,7 @@ class MachineSessionLoopback : public ::testing::Test {
     sync::addSyncCommands(table, store::StoreSettings{folder.path()}, sync::SyncSettings{sync::deviceOrOnline(folder.path())},
                           link, &own);
     addSessionCommands(table, listener,
-                       {.dataDir = folder.path(), .link = link, .stores = std::move(own), .tick = std::chrono::milliseconds(20)});
+                       {.dataDir = folder.path(), .serviceBase = service.base(), .link = link, .stores = std::move(own), .tick = std::chrono::milliseconds(20)});
     dispatcher.emplace(std::move(table));
     onDomain.emplace(link->attach(*dispatcher));
     toPages.emplace(link->attach(events.sink()));
@@ -100,6 +101,7 @@ class MachineSessionLoopback : public ::testing::Test {
   Competition competition;
   varnel::testing::ScratchFolder folder{"machine-loopback"};
   testing::EventRecorder events;
+  net::testing::StandInService service;
   const UdpSocket machine = loopbackSocket();
   const UdpSocket answers = loopbackSocket();
   Listener listener = openListener({.listen = 0, .machines = answers.localPort()});
@@ -173,6 +175,40 @@ TEST_F(MachineSessionLoopback, ASessionReplacedOnASwitchOfCompetitionHandsOverIt
   EXPECT_EQ(view["rows"][0]["state"], "H");
   EXPECT_EQ(std::get<bridge::Refusal>(call("machines_close", json{{"handle", 1}})).text, "Unknown machines session");
   EXPECT_TRUE(unanswered("|EFP1|NEXT|3|%|"));
+}
+
+TEST_F(MachineSessionLoopback, SignedInTheMachinesStateIsPostedForTheHallScreens) {
+  const std::string path = "/competitions/" + testing::competitionId;
+  service.answer("GET " + path, {200, R"({"competition":{"name":"Open de Paris","published":true,"slug":"open"}})"});
+  service.answer("POST " + path + "/machines", {200, R"({"kept":1})"});
+  net::testing::signIn(folder.path());
+  ASSERT_FALSE(bridge::refused(call("machines_open", json{{"id", testing::competitionId}})));
+  auto fencing = testing::command("INFO");
+  fencing.state = "F";
+  fencing.stopwatch = "2:51";
+  fencing.right.name = "E. DURAND";
+  fencing.right.score = "4";
+  EXPECT_TRUE(unanswered(text(fencing)));
+
+  // The read competition names the view and links the hall screen.
+  EXPECT_TRUE(eventWhere("machines_state", 0, [&](const json& payload) {
+    return payload["competition"] == "Open de Paris" &&
+           payload["setup"]["hallUrl"] == service.base() + "/live/open/pistes";
+  }));
+  std::optional<net::testing::SeenRequest> posted;
+  for (int tries = 0; tries < 100 && !posted; ++tries) {
+    for (const auto& seen : service.seen())
+      if (seen.method == "POST" && seen.path == "/api" + path + "/machines") posted = seen;
+    if (!posted) events.waitFor(events.waitFor(0).size() + 1, std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(posted);
+  EXPECT_EQ(posted->authorization, std::string("Bearer ") + net::testing::secretToken);
+  EXPECT_EQ(posted->contentType, "application/json");
+  const auto body = json::parse(posted->body);
+  ASSERT_EQ(body["pistes"].size(), 1u);
+  EXPECT_EQ(body["pistes"][0]["piste"], "3");
+  EXPECT_EQ(body["pistes"][0]["stopwatch"], "2:51");
+  EXPECT_EQ(body["pistes"][0]["right"]["score"], "4");
 }
 
 TEST_F(MachineSessionLoopback, APageThatGoesLeavesNoSessionAnswering) {
