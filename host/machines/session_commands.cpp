@@ -140,7 +140,14 @@ SessionEffects effectsOf(SessionService& service, std::weak_ptr<SessionService> 
     };
     effects.written = [raw, storeHandle = *storeHandle] { raw->settings.stores.written(storeHandle); };
   }
-  effects.signedIn = [raw] { return signedInAccount(raw->settings.dataDir).has_value(); };
+  // Asked for every report, several a second per machine: the device's records are read again
+  // at most once a second, so a sign-in or sign-out shows within that.
+  effects.signedIn = [raw, known = std::optional<std::pair<std::int64_t, bool>>()]() mutable {
+    const auto now = raw->settings.now();
+    if (!known || now - known->first >= 1000 || now < known->first)
+      known = std::pair{now, signedInAccount(raw->settings.dataDir).has_value()};
+    return known->second;
+  };
   effects.post = [raw, id](const nlohmann::ordered_json& body) {
     raw->worker.post([raw, id, body] {
       auto* client = raw->serviceClient();
