@@ -1,6 +1,7 @@
 #include "host/page_commands.h"
 
 #include "host/bridge/open_url.h"
+#include "host/machines/session_commands.h"
 #include "host/net/pistes_command.h"
 #include "host/net/service_commands.h"
 #include "host/net/service_transports.h"
@@ -33,8 +34,11 @@ bridge::CommandTable pageCommands(const machines::Listener& listener, const sett
 
   const net::ServiceContext online{.dataDir = settings.dataDirectory, .base = settings.serviceBase};
   // The store commands come with their exchanges: each open store syncs on its own.
+  sync::OwnStores own;
   auto stores = sync::addSyncCommands(commands, {.dataDir = settings.dataDirectory},
-                        {.transports = sync::deviceOrOnline(settings.dataDirectory, net::logTransports(online))}, link);
+                        {.transports = sync::deviceOrOnline(settings.dataDirectory, net::logTransports(online))}, link, &own);
+  machines::addSessionCommands(commands, listener,
+                               {.dataDir = settings.dataDirectory, .serviceBase = settings.serviceBase, .link = link, .stores = std::move(own)});
   net::addServiceCommands(
       commands, {.dataDir = settings.dataDirectory,
                  .base = settings.serviceBase,

@@ -21,6 +21,8 @@ constexpr std::array mainWindowCommands{
     "event_view"sv,
     "fencers_find"sv,
     "licences_check"sv,
+    "machines_close"sv,
+    "machines_open"sv,
     "pistes_read"sv,
     "ranking_lookup"sv,
     "rankings_status"sv,

@@ -50,6 +50,20 @@ std::optional<Ipv4Endpoint> Machines::machineOn(const std::string& piste) const 
   return found->second.from;
 }
 
+void Machines::setHearing(Hearing hearing) {
+  std::lock_guard lock(hearingLock_);
+  hearing_ = std::move(hearing);
+}
+
+void Machines::heard(const std::string& piste, const std::string& text) const {
+  Hearing hearing;
+  {
+    std::lock_guard lock(hearingLock_);
+    hearing = hearing_;
+  }
+  if (hearing) hearing(piste, text);
+}
+
 std::size_t Machines::pisteCount() const {
   std::lock_guard lock(pistesLock_);
   return pistes_.size();

@@ -4,6 +4,7 @@
 // new pistes, so the table keeps at most `pisteLimit` of them, forgetting the longest silent first.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -29,6 +30,12 @@ class Machines {
   void startReceiving(bridge::EventSink emit);
   // Ends the receive thread and waits for it; does nothing when none runs.
   void stopReceiving();
+
+  // Who hears each datagram that names a piste besides the pages: the machines' sessions, which
+  // run on the domain thread, so `hearing` only hands the datagram over. Safe from any thread.
+  using Hearing = std::function<void(const std::string& piste, const std::string& text)>;
+  void setHearing(Hearing hearing);
+  void heard(const std::string& piste, const std::string& text) const;
 
   // Far more pistes than any venue has, so only a flood of made-up names ever loses one.
   static constexpr std::size_t pisteLimit = 512;
@@ -57,6 +64,8 @@ class Machines {
   mutable std::mutex pistesLock_;
   std::map<std::string, Heard, std::less<>> pistes_;
   std::uint64_t heardCount_ = 0;
+  mutable std::mutex hearingLock_;
+  Hearing hearing_;
   std::thread receiver_;
 };
 

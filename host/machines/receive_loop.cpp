@@ -42,6 +42,11 @@ void handOn(Machines& machines, std::span<const std::uint8_t> bytes, Ipv4Endpoin
   if (!piste) return;
   // Registered before the pages hear of it, so an immediate answer finds the machine.
   machines.remember(*piste, from);
+  try {
+    machines.heard(*piste, text);
+  } catch (...) {
+    // As below: the thread goes on whatever a listener does.
+  }
   nlohmann::ordered_json payload;
   payload["piste"] = *piste;
   payload["text"] = std::move(text);

@@ -43,7 +43,7 @@ struct SyncService {
 }  // namespace
 
 std::shared_ptr<store::StoreRegistry> addSyncCommands(bridge::CommandTable& table, store::StoreSettings stores, SyncSettings settings,
-                     std::shared_ptr<DomainLink> link) {
+                     std::shared_ptr<DomainLink> link, OwnStores* own) {
   auto service = std::make_shared<SyncService>(std::move(link));
   // The store commands keep the observer and the service keeps their registry: a weak pointer on
   // one side keeps the two from keeping each other alive.
@@ -89,6 +89,31 @@ std::shared_ptr<store::StoreRegistry> addSyncCommands(bridge::CommandTable& tabl
       for (const auto handle : domain->exchanges->handles()) domain->exchanges->sync(handle, {});
     });
   });
+
+  if (own != nullptr) {
+    // Weak, as the observer above: what the host keeps must not keep the exchanges alive.
+    *own = OwnStores{
+        .adopt = [weak, openStores](store::CompetitionStore store, std::string_view competitionId) {
+          const auto handle = openStores->add(std::move(store));
+          if (auto alive = weak.lock()) alive->exchanges->opened(handle, competitionId);
+          return handle;
+        },
+        .find = [openStores](store::StoreHandle handle) { return openStores->find(handle); },
+        .written = [weak](store::StoreHandle handle) {
+          if (auto alive = weak.lock()) alive->exchanges->written(handle);
+        },
+        .sync = [weak](store::StoreHandle handle, std::function<void()> done) {
+          auto alive = weak.lock();
+          if (!alive) return;
+          alive->exchanges->sync(handle, [done = std::move(done)](const SyncOutcome&) {
+            if (done) done();
+          });
+        },
+        .close = [weak, openStores](store::StoreHandle handle) {
+          openStores->close(handle);
+          if (auto alive = weak.lock()) alive->exchanges->closed(handle);
+        }};
+  }
 
   table.addLater("store_sync", [service](const json& args, bridge::Reply reply) {
     const auto handle = handleOf(args);

@@ -12,6 +12,8 @@
 // and the status} to the pages, so they read the facts again when other devices' versions came in.
 
 #include <chrono>
+#include <functional>
+#include <string_view>
 #include <memory>
 
 #include "host/bridge/command_table.h"
@@ -28,11 +30,27 @@ struct SyncSettings {
   std::chrono::milliseconds period{3000};
 };
 
+// A store the host opens for itself rather than for a page (the machines' session, which keeps a
+// device id of its own), exchanged with the service like the pages' stores. Domain thread only.
+struct OwnStores {
+  // Puts the store under a handle shared with nobody and starts its exchange.
+  std::function<store::StoreHandle(store::CompetitionStore store, std::string_view competitionId)> adopt{};
+  // The store of a handle, or nothing once it is closed.
+  std::function<store::CompetitionStore*(store::StoreHandle)> find{};
+  // A batch was stored in it: it is sent at once.
+  std::function<void(store::StoreHandle)> written{};
+  // Starts an exchange, or joins the running one; `done` runs on the domain thread once it has
+  // ended, whatever came of it.
+  std::function<void(store::StoreHandle, std::function<void()> done)> sync{};
+  std::function<void(store::StoreHandle)> close{};
+};
+
 // Registers the store's own commands (store_open, store_write, ...; see store_commands.h), watched
 // so that the stores they open exchange their logs, together with store_sync and store_status.
 // The exchanges run once `link` is attached to the dispatcher that runs `table`. Gives the open
 // stores, for other commands that run on the domain thread.
+// When `own` is given it is filled with the way to add the host's own stores to the exchanges.
 std::shared_ptr<store::StoreRegistry> addSyncCommands(bridge::CommandTable& table, store::StoreSettings stores, SyncSettings settings,
-                     std::shared_ptr<DomainLink> link);
+                     std::shared_ptr<DomainLink> link, OwnStores* own = nullptr);
 
 }  // namespace varnel::sync

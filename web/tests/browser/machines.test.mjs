@@ -114,6 +114,27 @@ describe('Machines page', () => {
     await snapshot(page, 'machines-heard');
     await page.close();
   });
+
+  test('lists each machine that reported, with what it shows', async () => {
+    const page = await openMachinesPage();
+    const status = JSON.parse((await bridgeRequest(page, 'cyrano_status')).text);
+    assert.ok(status.listening, `the host must hear port 50100 for this test: ${status.problem}`);
+    const head = ['EFP1', 'INFO', '10', '', '', '', '', '', '', '1:23', '', '', '', 'H', '', '', ''];
+    await sendDatagram(`|${head.join('|')}|%|1|E. DURAND|FRA|4|%|2|A. PEREZ|ESP|2|%|`);
+    await sendDatagram('|EFP1|INFO|2|');
+
+    const table = page.getByRole('table');
+    await table.getByRole('rowheader', { name: '10' }).waitFor();
+    await table.getByRole('rowheader', { name: '2' }).waitFor();
+    const rows = await table.getByRole('row').allInnerTexts();
+    assert.deepEqual(
+      rows.map((row) => row.split('\t')[0].trim()),
+      ['Piste', '2', '10'],
+    );
+    assert.match(rows[2], /Halt\s+E\. DURAND 4\s+A\. PEREZ 2\s+1:23\s+(now|\d+ seconds? ago)/);
+    await snapshot(page, 'machines-table');
+    await page.close();
+  });
 });
 
 describe('Bridge over HTTP', () => {

@@ -58,6 +58,59 @@ export interface FoundFencer {
   member: { rank: string | number | null; expires: string | null; expired: boolean } | null;
 }
 
+// One side of a live piste strip, as the machine names its sides.
+export interface StripSide {
+  name: string;
+  nation: string;
+  score: string;
+  status: string;
+  yellow: boolean;
+  red: boolean;
+  light: boolean;
+  white: boolean;
+  pcard: string;
+}
+
+// One piste's live card: from a machine's report (`machine`) or from the schedule (`log`).
+export interface StripRecord {
+  piste: string;
+  state: string;
+  weapon: string;
+  stopwatch: string;
+  priority: string;
+  context: string;
+  right: StripSide;
+  left: StripSide;
+  source: 'machine' | 'log';
+  updatedAt: number;
+}
+
+// One machine that sent a report: its last report's state letter, sides and clock, when it was
+// last heard (milliseconds since 1970) and whether its piste has no pool or bout.
+export interface MachineRow {
+  piste: string;
+  state: string;
+  // The catalogue key of the state's words; null for a letter that shows nothing.
+  stateKey: string | null;
+  right: { name: string; score: string };
+  left: { name: string; score: string };
+  stopwatch: string;
+  heard: number;
+  noBouts: boolean;
+}
+
+// The Machines panel's view, worked out by the host's session: rows in natural piste order,
+// the pistes to name in the set-up text, the hall screen's address, and the live strips as of
+// `clock` (moved every 5 seconds).
+export interface MachinesView {
+  status: CyranoStatus | null;
+  competition: string;
+  clock: number;
+  rows: MachineRow[];
+  setup: { pistes: string[]; hallUrl: string | null };
+  strips: StripRecord[];
+}
+
 // A message descriptor the page words from its catalogue.
 export interface Finding {
   key: string;
@@ -68,6 +121,14 @@ export interface Finding {
 export interface Commands extends EventCommands {
   cyrano_status: { args: Record<string, never>; answer: CyranoStatus };
   cyrano_send: { args: { piste: string; text: string }; answer: null };
+  // A machines session: while open, the host answers the machines for the competition `id`
+  // (empty: listen only), records their results and posts their state; closed with the page.
+  // `replacing`: the session of the competition switched from, whose machines stay listed.
+  machines_open: {
+    args: { id?: string; venuePistes?: string[]; venueHallUrl?: string; language?: string; replacing?: number };
+    answer: MachinesView & { handle: number };
+  };
+  machines_close: { args: { handle: number }; answer: Record<string, never> };
 
   // Opens a web, mail or phone address in the system's browser or mail program.
   app_open_url: { args: { url: string }; answer: Record<string, never> };
@@ -157,6 +218,8 @@ export interface HostEvents {
   // A form was submitted with success, or the device's data was uploaded at sign-in: lists are
   // read again.
   'varnel-changed': Record<string, never>;
+  // An open machines session's view changed.
+  machines_state: MachinesView & { handle: number };
   // A store's exchange with the online service ended.
   store_synced: SyncStatus & { handle: number; merged: number };
 }
