@@ -27,11 +27,16 @@ ordered_json poolBoutLabel(const LabelScope& scope, int round, int pool, int pos
 }
 
 ordered_json tableauBoutLabel(const LabelScope& scope, int ordinal, const engine::TableauBout& bout, int tableSize) {
+  return tableauBoutLabel(scope, ordinal, bout.name, bout.number, bout.key, tableSize);
+}
+
+ordered_json tableauBoutLabel(const LabelScope& scope, int ordinal, std::string_view name, int number,
+                              std::string_view key, int tableSize) {
   auto label = ordered_json::array();
   if (scope.manyDe) label.push_back("DE " + std::to_string(ordinal) + ", ");
-  label.push_back(ordered_json{{"label", bout.name}});
-  const bool numbered = tableSize > 2 && bout.key != "3/1";
-  if (numbered) label.push_back(messageJson("bout_value1_49b6c0", ordered_json{{"value1", bout.number}}));
+  label.push_back(ordered_json{{"label", name}});
+  const bool numbered = tableSize > 2 && key != "3/1";
+  if (numbered) label.push_back(messageJson("bout_value1_49b6c0", ordered_json{{"value1", number}}));
   return label;
 }
 

@@ -31,6 +31,9 @@ nlohmann::ordered_json poolBoutLabel(const LabelScope& scope, int round, int poo
 // when the event has more than one direct-elimination stage.
 nlohmann::ordered_json tableauBoutLabel(const LabelScope& scope, int ordinal, const engine::TableauBout& bout,
                                         int tableSize);
+// The same from what it reads of the bout: its round's name, its number and key.
+nlohmann::ordered_json tableauBoutLabel(const LabelScope& scope, int ordinal, std::string_view name, int number,
+                                        std::string_view key, int tableSize);
 
 // Every bout of a tableau with the size of its table: main tables, repechage, the final after a
 // repechage, placement tables, then the third-place bout.

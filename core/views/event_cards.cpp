@@ -46,52 +46,63 @@ namespace {
 
 using nlohmann::ordered_json;
 
-ordered_json namedJson(const engine::EventFencer& fencer) { return jsonObject("id", fencer.id, "name", fencer.name); }
+ordered_json namedJson(const std::string& id, const std::string& name) { return jsonObject("id", id, "name", name); }
 
-ordered_json boutChoiceJson(const engine::Stage& stage, ordered_json label, const engine::EventFencer& first,
-                            const engine::EventFencer& second) {
-  auto fencers = ordered_json::array({namedJson(first), namedJson(second)});
-  return jsonObject("stage", engine::stageId(stage), "label", std::move(label), "fencers", std::move(fencers));
+ordered_json boutLabel(const LabelScope& scope, const CardBout& bout) {
+  if (bout.pool > 0) return poolBoutLabel(scope, bout.ordinal, bout.pool, bout.position);
+  return tableauBoutLabel(scope, bout.ordinal, bout.name, bout.number, bout.key, bout.tableSize);
 }
 
-ordered_json boutChoices(const engine::DerivedEvent& event) {
-  const auto scope = labelScope(event.stages);
-  auto choices = ordered_json::array();
+std::vector<CardBout> cardBouts(const engine::DerivedEvent& event) {
+  std::vector<CardBout> bouts;
   for (const auto& stage : event.stages) {
+    const auto id = engine::stageId(stage);
     if (stage.drawn) {
       const auto& pools = stage.drawn->pools;
       for (std::size_t pool = 0; pool < pools.size(); ++pool)
         for (std::size_t bout = 0; bout < pools[pool].bouts.size(); ++bout) {
           const auto& each = pools[pool].bouts[bout];
           if (each.annulled) continue;
-          choices.push_back(boutChoiceJson(stage,
-                                           poolBoutLabel(scope, stage.ordinal, static_cast<int>(pool) + 1,
-                                                         static_cast<int>(bout) + 1),
-                                           each.right, each.left));
+          bouts.push_back({id, stage.ordinal, static_cast<int>(pool) + 1, static_cast<int>(bout) + 1, {}, 0, {}, 0,
+                           each.right.id, each.right.name, each.left.id, each.left.name});
         }
     }
     if (stage.table)
       forEachTableauBout(*stage.table, [&](const engine::TableauBout& bout, int tableSize) {
         if (bout.bye || !bout.top || !bout.bottom) return;
-        choices.push_back(
-            boutChoiceJson(stage, tableauBoutLabel(scope, stage.ordinal, bout, tableSize), *bout.top, *bout.bottom));
+        bouts.push_back({id, stage.ordinal, 0, 0, bout.name, bout.number, bout.key, tableSize, bout.top->id,
+                         bout.top->name, bout.bottom->id, bout.bottom->name});
       });
   }
-  return choices;
+  return bouts;
 }
 
 }  // namespace
 
-ordered_json cardsPartJson(const engine::DerivedEvent& event, const facts::FactMap& facts) {
-  const auto cards = eventCards(facts, event.event, event.fencers);
-  const auto summary = placementSummary(event.stages);
-  const std::set<std::string> excluded(summary.excluded.begin(), summary.excluded.end());
+CardsInput cardsInput(const engine::DerivedEvent& event, const facts::FactMap& facts) {
+  auto summary = placementSummary(event.stages);
+  return {eventCards(facts, event.event, event.fencers), std::move(summary.excluded), cardBouts(event),
+          labelScope(event.stages)};
+}
+
+ordered_json cardsPartJson(const CardsInput& input) {
+  const std::set<std::string> excluded(input.excluded.begin(), input.excluded.end());
   auto blacks = ordered_json::array();
-  for (const auto& card : cards)
+  for (const auto& card : input.cards)
     if (card.colour == "black" && !excluded.contains(card.fencer))
       blacks.push_back(jsonObject("card", card.card, "fencer", card.fencer, "name", card.name, "at", card.at));
-  return jsonObject("cards", jsonList(cards, eventCardJson), "blackCards", std::move(blacks), "cardBouts",
-                    boutChoices(event));
+  auto bouts = ordered_json::array();
+  bouts.get_ref<ordered_json::array_t&>().reserve(input.bouts.size());
+  for (const auto& bout : input.bouts)
+    bouts.push_back(jsonObject("stage", bout.stage, "label", boutLabel(input.scope, bout), "fencers",
+                               ordered_json::array({namedJson(bout.firstId, bout.firstName),
+                                                    namedJson(bout.secondId, bout.secondName)})));
+  return jsonObject("cards", jsonList(input.cards, eventCardJson), "blackCards", std::move(blacks), "cardBouts",
+                    std::move(bouts));
+}
+
+ordered_json cardsPartJson(const engine::DerivedEvent& event, const facts::FactMap& facts) {
+  return cardsPartJson(cardsInput(event, facts));
 }
 
 }  // namespace varnel::views

@@ -13,6 +13,7 @@
 #include "core/engine/fencers/fencer_record.h"
 #include "core/engine/stages/derived_event.h"
 #include "core/facts/fact_map.h"
+#include "core/views/bout_labels.h"
 
 namespace varnel::views {
 
@@ -33,6 +34,34 @@ std::vector<EventCard> eventCards(const facts::FactMap& facts, std::string_view 
 
 nlohmann::ordered_json eventCardJson(const EventCard& card);
 
+// A bout a card may be noted against, with what its label is made of.
+struct CardBout {
+  std::string stage;  // the stage's id
+  int ordinal = 0;    // the stage's among those of its kind
+  // a pool bout: its pool and place in the fencing order, from 1; a tableau bout: 0 and 0
+  int pool = 0;
+  int position = 0;
+  // a tableau bout: its round's name, number, key and table size
+  std::string name{};
+  int number = 0;
+  std::string key{};
+  int tableSize = 0;
+  std::string firstId, firstName, secondId, secondName;  // right or top first
+  bool operator==(const CardBout&) const = default;
+};
+
+// What the cards part is made of: the same inputs give the same part, so it is built again only
+// when they change (a score changes none of them).
+struct CardsInput {
+  std::vector<EventCard> cards;
+  std::vector<std::string> excluded;
+  std::vector<CardBout> bouts;
+  LabelScope scope;
+  bool operator==(const CardsInput&) const = default;
+};
+
+CardsInput cardsInput(const engine::DerivedEvent& event, const facts::FactMap& facts);
+
 // The cards part:
 //   `cards`           every card (eventCardJson), in the order given
 //   `blackCards`      the black cards whose fencer is not excluded yet: `card`, `fencer`, `name`,
@@ -41,6 +70,7 @@ nlohmann::ordered_json eventCardJson(const EventCard& card);
 //                     not annulled, tableau bouts with both fencers and no bye; each with `stage`
 //                     (the stage's id), `label` (bout_labels.h) and `fencers` (right or top
 //                     first, `id` and `name`)
+nlohmann::ordered_json cardsPartJson(const CardsInput& input);
 nlohmann::ordered_json cardsPartJson(const engine::DerivedEvent& event, const facts::FactMap& facts);
 
 }  // namespace varnel::views

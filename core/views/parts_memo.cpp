@@ -113,6 +113,16 @@ std::vector<VersionedPart> PartsMemo::parts(const engine::DerivedEvent& event, c
       }
       continue;
     }
+    if (name == "cards") {
+      auto input = cardsInput(event, facts);
+      if (cards_ && cards_->input == input) {
+        addKnown(name, cards_->version, [&] { return cardsPartJson(input); });
+      } else {
+        auto version = add(name, cardsPartJson(input));
+        cards_ = Remembered<CardsInput>{std::move(input), std::move(version)};
+      }
+      continue;
+    }
     add(name, *viewPart(event, facts, name));
   }
   stages_ = std::move(stages);

@@ -3,7 +3,7 @@
 // or to be sent; when the derived values a part is made of are the same as last time, its version
 // is the same too, so it is neither built nor hashed again unless the page lacks it. Stages (the
 // largest parts by far) and their pieces (stage_pieces.h: each pool, a tableau, a section's texts),
-// the results, and the status while every stage is unchanged and the event has no source are
+// the results, the cards, and the status while every stage is unchanged and the event has no source are
 // remembered this way; the others are built every time.
 
 #include <functional>
@@ -19,6 +19,7 @@
 #include "core/facts/fact_map.h"
 #include "core/views/stage_tools.h"
 #include "core/views/bout_labels.h"
+#include "core/views/event_cards.h"
 
 namespace varnel::views {
 
@@ -60,6 +61,7 @@ class PartsMemo {
   };
   std::map<std::string, RememberedStage, std::less<>> stages_;
   std::optional<Remembered<std::optional<engine::EventResults>>> results_;
+  std::optional<Remembered<CardsInput>> cards_;
   // The status of an event without a source, made of its stages only.
   std::optional<std::string> status_;
   // The label scope the remembered stages were built in.
