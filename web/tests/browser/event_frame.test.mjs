@@ -176,6 +176,8 @@ describe('one event of thirty fencers, two rounds of pools', () => {
 
   test('Enter in a stage’s number box goes to the next box of that stage, and stays on the last', async () => {
     const page = await opened(`${eventPath(ids)}#pools`);
+    // The section is drawn once the view's parts are in, which may be after the status line.
+    await page.locator('section[aria-labelledby="pools"]').waitFor();
     // The pools screen comes later: three score boxes, one of them disabled, stand in for it.
     await page.evaluate(() => {
       const section = document.querySelector('section[aria-labelledby="pools"]');
