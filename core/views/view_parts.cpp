@@ -1,6 +1,7 @@
 #include "core/views/view_parts.h"
 
 #include <cstdint>
+#include <memory>
 
 #include "core/views/event_cards.h"
 #include "core/views/format_editor.h"
@@ -54,12 +55,35 @@ std::vector<ViewPart> viewParts(const engine::DerivedEvent& event, const facts::
   return parts;
 }
 
-std::string partVersion(const nlohmann::ordered_json& part) {
-  std::uint64_t hash = 14695981039346656037ULL;
-  for (const unsigned char byte : part.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)) {
-    hash ^= byte;
-    hash *= 1099511628211ULL;
+namespace {
+
+// The compact text fed to the hash as it is written, never held whole: the largest parts run to
+// hundreds of kilobytes.
+class HashedText final : public nlohmann::detail::output_adapter_protocol<char> {
+ public:
+  void write_character(char c) override { add(static_cast<unsigned char>(c)); }
+  void write_characters(const char* text, std::size_t length) override {
+    for (std::size_t i = 0; i < length; ++i) add(static_cast<unsigned char>(text[i]));
   }
+  std::uint64_t hash() const { return hash_; }
+
+ private:
+  void add(unsigned char byte) {
+    hash_ ^= byte;
+    hash_ *= 1099511628211ULL;
+  }
+  std::uint64_t hash_ = 14695981039346656037ULL;
+};
+
+}  // namespace
+
+std::string partVersion(const nlohmann::ordered_json& part) {
+  auto text = std::make_shared<HashedText>();
+  // As dump(-1, ' ', false, replace) writes it.
+  nlohmann::detail::serializer<nlohmann::ordered_json> serializer(text, ' ',
+                                                                  nlohmann::ordered_json::error_handler_t::replace);
+  serializer.dump(part, false, false, 0);
+  auto hash = text->hash();
   static constexpr char digits[] = "0123456789abcdef";
   std::string version(16, '0');
   for (int i = 15; i >= 0; --i, hash >>= 4) version[static_cast<std::size_t>(i)] = digits[hash & 0xf];

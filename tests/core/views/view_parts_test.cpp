@@ -1,6 +1,8 @@
 #include "core/views/view_parts.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -219,6 +221,19 @@ TEST(ViewParts, UnknownNamesHaveNoPart) {
 TEST(ViewParts, AVersionIsTheFnv1aHashOfTheCompactText) {
   EXPECT_EQ(partVersion(ordered_json(nullptr)), "5b9bc4ba528108e4");
   EXPECT_EQ(partVersion(ordered_json::parse(R"({ "a" : [1, "x"] })")), "3651d3dd8fef00f1");
+  // Text beyond ASCII, escapes and bytes that are not UTF-8 hash as the part is sent.
+  const auto sentHash = [](const ordered_json& part) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const unsigned char byte : part.dump(-1, ' ', false, ordered_json::error_handler_t::replace)) {
+      hash ^= byte;
+      hash *= 1099511628211ULL;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return std::string(text);
+  };
+  const ordered_json odd = {{"name", "Zoë \"Ö\"\n"}, {"bytes", std::string("a\xff\xfe")}, {"n", 1.5}};
+  EXPECT_EQ(partVersion(odd), sentHash(odd));
 }
 
 }  // namespace
