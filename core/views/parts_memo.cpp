@@ -1,10 +1,15 @@
 #include "core/views/parts_memo.h"
 
-#include "core/views/view_members.h"
+#include <algorithm>
+
+#include "core/facts/fact_keys.h"
+#include "core/facts/read_fact.h"
+#include "core/views/placement_summary.h"
 #include "core/views/pool_round_json.h"
 #include "core/views/stage_json.h"
 #include "core/views/stage_pieces.h"
 #include "core/views/tableau_json.h"
+#include "core/views/view_members.h"
 #include "core/views/view_parts.h"
 
 namespace varnel::views {
@@ -14,6 +19,21 @@ namespace {
 constexpr std::string_view stagePrefix = "stage/";
 
 }  // namespace
+
+PartsMemo::FencersInput PartsMemo::fencersInput(const engine::DerivedEvent& event, const facts::FactMap& facts) {
+  auto summary = placementSummary(event.stages);
+  const auto drawn = [](const engine::Stage& stage) { return stage.drawn.has_value(); };
+  const auto first = std::find_if(event.stages.begin(), event.stages.end(),
+                                  [](const engine::Stage& stage) { return stage.stage == 1; });
+  return {event.fencers,
+          event.seeds,
+          event.exemptNow,
+          facts::readFact(facts, facts::factKey(facts::FactKind::Rankings, event.event)),
+          std::move(summary.drawnIn),
+          summary.laterDrawnKind,
+          std::any_of(event.stages.begin(), event.stages.end(), drawn),
+          first != event.stages.end() && first->kind == engine::StageKind::Pools && first->drawn.has_value()};
+}
 
 std::vector<VersionedPart> PartsMemo::parts(const engine::DerivedEvent& event, const facts::FactMap& facts,
                                             const Held& held) {
@@ -110,6 +130,16 @@ std::vector<VersionedPart> PartsMemo::parts(const engine::DerivedEvent& event, c
       } else {
         const auto& version = add(name, *viewPart(event, facts, name));
         results_ = Remembered<std::optional<engine::EventResults>>{event.results, version};
+      }
+      continue;
+    }
+    if (name == "fencers") {
+      auto input = fencersInput(event, facts);
+      if (fencers_ && fencers_->input == input) {
+        addKnown(name, fencers_->version, [&] { return *viewPart(event, facts, name); });
+      } else {
+        auto version = add(name, *viewPart(event, facts, name));
+        fencers_ = Remembered<FencersInput>{std::move(input), std::move(version)};
       }
       continue;
     }

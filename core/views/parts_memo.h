@@ -3,7 +3,7 @@
 // or to be sent; when the derived values a part is made of are the same as last time, its version
 // is the same too, so it is neither built nor hashed again unless the page lacks it. Stages (the
 // largest parts by far) and their pieces (stage_pieces.h: each pool, a tableau, a section's texts),
-// the results, the cards, and the status while every stage is unchanged and the event has no source are
+// the fencers, the results, the cards, and the status while every stage is unchanged and the event has no source are
 // remembered this way; the others are built every time.
 
 #include <functional>
@@ -62,6 +62,20 @@ class PartsMemo {
   std::map<std::string, RememberedStage, std::less<>> stages_;
   std::optional<Remembered<std::optional<engine::EventResults>>> results_;
   std::optional<Remembered<CardsInput>> cards_;
+  // Everything the fencers part reads (view_parts.h): a score typed changes none of it.
+  struct FencersInput {
+    std::vector<engine::EventFencer> fencers;
+    std::map<std::string, int> seeds;
+    std::vector<std::string> exemptNow;
+    std::optional<nlohmann::json> rankings;  // the rankings fact as stored
+    std::vector<std::string> drawnIn;
+    std::optional<engine::StageKind> laterDrawnKind;
+    bool poolsDrawn = false;
+    bool firstStagePoolsDrawn = false;
+    bool operator==(const FencersInput&) const = default;
+  };
+  static FencersInput fencersInput(const engine::DerivedEvent& event, const facts::FactMap& facts);
+  std::optional<Remembered<FencersInput>> fencers_;
   // The status of an event without a source, made of its stages only.
   std::optional<std::string> status_;
   // The label scope the remembered stages were built in.

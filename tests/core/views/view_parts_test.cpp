@@ -182,6 +182,9 @@ TEST(ViewParts, AMemoGivesTheVersionsAFreshBuildGives) {
   };
   check("entered");
   check("again, nothing changed");
+  // Only the fencers part reads the ranking sources.
+  small.put(facts::factKey(facts::FactKind::Rankings, small.event), nlohmann::json::array({"fie", "FRA"}));
+  check("ranked by two sources");
   // The stages are the same, but the pools section's draw form counts one more fencer.
   small.put(keys::present(small.event, "f007"), true);
   check("one more here");
