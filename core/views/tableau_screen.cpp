@@ -1,6 +1,7 @@
 #include "core/views/tableau_screen.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,22 @@ Late lateArrivalsJson(const engine::DerivedEvent& event, const engine::Stage& st
   return late;
 }
 
+// One slip per bout ready to fence, in the order the tableau lists them: the bout with its label,
+// which leaves out the stage (a slip is handed out within its stage), and the hits it goes to.
+ordered_json slipsJson(const engine::Stage& stage, const LabelScope& scope) {
+  const auto& tableau = *stage.table;
+  std::map<std::string, int, std::less<>> sizes;
+  forEachTableauBout(tableau, [&](const engine::TableauBout& bout, int size) { sizes.emplace(bout.key, size); });
+  const LabelScope withinStage{.manyPools = scope.manyPools, .manyDe = false};
+  const int hits = std::get<engine::TableauRoundSpec>(stage.spec).hits;
+  return jsonList(tableau.ready, [&](const engine::TableauBout& bout) {
+    const auto size = sizes.find(bout.key);
+    auto json = tableauBoutJson(bout, tableauBoutLabel(withinStage, stage.ordinal, bout, size == sizes.end() ? 2 : size->second));
+    addMember(json, "target", hits);
+    return json;
+  });
+}
+
 }  // namespace
 
 ordered_json tableauScreenJson(const engine::DerivedEvent& event, const facts::FactMap& facts,
@@ -234,7 +251,7 @@ ordered_json tableauScreenJson(const engine::DerivedEvent& event, const facts::F
   const auto entrants = stage.table ? engine::StageEntrants{} : shownEntrants(event, stage);
   const auto state = tableauState(stage, static_cast<int>(entrants.order.size()));
   const bool bringBack = !stage.table && removedAfterValue(facts, facts::factKeys::tableau(event.event, stage.ordinal));
-  auto json = jsonObject<9>(
+  auto json = jsonObject<12>(
       "heading", std::move(heading), "state",
       state == TableauState::Made       ? "made"
       : state == TableauState::Makeable ? "makeable"
@@ -248,6 +265,7 @@ ordered_json tableauScreenJson(const engine::DerivedEvent& event, const facts::F
     addMember(json, "stale", nullptr);
     addMember(json, "throwAsks", false);
     addMember(json, "slips", 0);
+    addMember(json, "slipBouts", ordered_json::array());
     addMember(json, "derive", false);
     addMember(json, "advancing", nullptr);
     addMember(json, "nav", ordered_json::array());
@@ -264,6 +282,7 @@ ordered_json tableauScreenJson(const engine::DerivedEvent& event, const facts::F
   addMember(json, "stale", staleNotice(stage));
   addMember(json, "throwAsks", boutsFenced(tableau));
   addMember(json, "slips", static_cast<int>(tableau.ready.size()));
+  addMember(json, "slipBouts", slipsJson(stage, scope));
   addMember(json, "derive", !tableau.advancing.empty() || tableau.places.size() >= 2);
   addMember(json, "advancing", advancingPanel(tableau, !sections.empty()));
   addMember(json, "nav", jsonList(sections, [&](const engine::TableauSection& section) { return navLink(stage, section); }));

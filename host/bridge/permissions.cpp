@@ -18,6 +18,7 @@ constexpr std::array mainWindowCommands{
     "cyrano_status"sv,
     "entries_preview"sv,
     "event_act"sv,
+    "event_export"sv,
     "event_view"sv,
     "fencers_find"sv,
     "licences_check"sv,
@@ -39,6 +40,8 @@ constexpr std::array mainWindowCommands{
     "store_status"sv,
     "store_sync"sv,
     "store_write"sv,
+    "window_print"sv,
+    "window_save"sv,
 };
 
 // The splash window only listens to events (`updating`), which needs no command at all.

@@ -95,6 +95,12 @@ bridge::Outcome rankingsStatusOutcome(const CompetitionStore& store, std::string
   return Answer{{"found", status.found}, {"of", status.of}, {"missing", status.missing}, {"unsure", status.unsure}};
 }
 
+bridge::Outcome eventExportOutcome(const CompetitionStore& store, std::string_view event, exports::ExportFormat format,
+                                   const std::function<exports::ExportDetails()>& details, EventMemo& memo) {
+  const auto named = format == exports::ExportFormat::Xml ? details() : exports::ExportDetails{};
+  return Answer{{"text", exports::exportText(memo.derived(store, event), format, named)}};
+}
+
 nlohmann::ordered_json idleStatus() {
   return {{"waiting", 0}, {"refused", 0}, {"events", nullptr}, {"problem", nullptr}, {"running", false}};
 }

@@ -9,6 +9,8 @@
 //                                                  before it is imported (nothing is written)
 //   rankings_status {handle, event, standings}   → {found, of, missing, unsure} of the entered
 //                                                  fencers against one fetched ranking
+//   event_export {handle, event, format}         → {text}: the results spreadsheet ("csv") or the
+//                                                  whole event as FIE XML ("xml"), as saved
 // Refusals: "Unknown store", "Malformed arguments for {command}", "Not an event id", one plain
 // "This change can't be made: {why}." for an act that is unknown, malformed or not allowed as the
 // event stands (nothing is written then), or the store's own failure when the disk failed.
@@ -22,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/engine/stages/derived_event.h"
+#include "core/exports/event_export.h"
 #include "core/views/parts_memo.h"
 #include "host/bridge/command_table.h"
 #include "host/store/competition_store.h"
@@ -79,6 +82,10 @@ bridge::Outcome entriesPreviewOutcome(const CompetitionStore& store, std::string
 // How the entered fencers stand against one ranking's standings.
 bridge::Outcome rankingsStatusOutcome(const CompetitionStore& store, std::string_view event,
                                       const nlohmann::json& standings, EventMemo& memo);
+
+// The download's text; `details` is asked only when the format names the competition and event.
+bridge::Outcome eventExportOutcome(const CompetitionStore& store, std::string_view event, exports::ExportFormat format,
+                                   const std::function<exports::ExportDetails()>& details, EventMemo& memo);
 
 // The sync status of a store that no exchange follows: nothing waiting, nothing running.
 nlohmann::ordered_json idleStatus();

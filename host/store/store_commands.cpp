@@ -13,6 +13,7 @@
 #include "core/json/bounded_json.h"
 #include "host/store/competition_store.h"
 #include "host/store/event_commands.h"
+#include "host/store/export_details_records.h"
 #include "host/store/local_records.h"
 #include "host/store/signed_in_name.h"
 #include "host/store/store_registry.h"
@@ -98,6 +99,8 @@ struct StoreCommands {
   StoreObserver observer;
   // What the event commands remember between answers, by handle: the event it last answered.
   std::map<StoreHandle, EventMemo> memos;
+  // The competition each open handle was opened for, which names the records an export reads.
+  std::map<StoreHandle, std::string> competitions;
 
   Outcome open(const json& args) {
     if (auto refusal = malformed("store_open", args, {{"competition", Shape::Text}})) return *refusal;
@@ -113,6 +116,7 @@ struct StoreCommands {
     if (auto* failure = std::get_if<Failure>(&opened)) return Refusal{failure->text};
     const StoreHandle handle = std::get<StoreHandle>(opened);
     const std::string device = registry.find(handle)->device();
+    competitions[handle] = competition;
     if (observer.opened) observer.opened(handle, args["competition"].get<std::string>());
     return Answer{{"handle", handle}, {"device", device}};
   }
@@ -229,6 +233,22 @@ struct StoreCommands {
     return rankingsStatusOutcome(*store, event, args["standings"], memos[handle]);
   }
 
+  Outcome eventExport(const json& args) {
+    if (auto refusal = malformed("event_export", args,
+                                 {{"handle", Shape::Handle}, {"event", Shape::Text}, {"format", Shape::Text}})) {
+      return *refusal;
+    }
+    const auto handle = args["handle"].get<StoreHandle>();
+    auto* store = registry.find(handle);
+    if (store == nullptr) return Refusal{"Unknown store"};
+    const auto event = args["event"].get<std::string>();
+    if (!isEventId(event)) return Refusal{"Not an event id"};
+    const auto format = exports::exportFormatNamed(args["format"].get<std::string>());
+    if (!format) return Refusal{"Malformed arguments for event_export"};
+    const auto details = [&] { return exportDetailsOf(settings.dataDir, competitions[handle], event); };
+    return eventExportOutcome(*store, event, *format, details, memos[handle]);
+  }
+
   static bool isEventId(std::string_view event) {
     return !event.empty() && event.find('/') == std::string_view::npos;
   }
@@ -244,6 +264,7 @@ struct StoreCommands {
     if (auto refusal = malformed("store_close", args, {{"handle", Shape::Handle}})) return *refusal;
     if (!registry.close(args["handle"].get<StoreHandle>())) return Refusal{"Unknown store"};
     memos.erase(args["handle"].get<StoreHandle>());
+    competitions.erase(args["handle"].get<StoreHandle>());
     if (observer.closed) observer.closed(args["handle"].get<StoreHandle>());
     return Answer::object();
   }
@@ -258,7 +279,7 @@ void addStoreCommands(bridge::CommandTable& table, StoreSettings settings) {
 std::shared_ptr<StoreRegistry> addStoreCommands(bridge::CommandTable& table, StoreSettings settings,
                                                 StoreObserver observer) {
   // Shared by the handlers, which the table keeps as copyable functions.
-  auto commands = std::make_shared<StoreCommands>(StoreCommands{std::move(settings), {}, std::move(observer), {}});
+  auto commands = std::make_shared<StoreCommands>(StoreCommands{std::move(settings), {}, std::move(observer), {}, {}});
   table.add("store_open", [commands](const json& args) { return commands->open(args); });
   table.add("store_write", [commands](const json& args) { return commands->write(args); });
   table.add("store_facts", [commands](const json& args) { return commands->facts(args); });
@@ -267,6 +288,7 @@ std::shared_ptr<StoreRegistry> addStoreCommands(bridge::CommandTable& table, Sto
   table.add("event_act", [commands](const json& args) { return commands->eventAct(args); });
   table.add("entries_preview", [commands](const json& args) { return commands->entriesPreview(args); });
   table.add("rankings_status", [commands](const json& args) { return commands->rankingsStatus(args); });
+  table.add("event_export", [commands](const json& args) { return commands->eventExport(args); });
   return std::shared_ptr<StoreRegistry>(commands, &commands->registry);
 }
 

@@ -5,7 +5,8 @@
 //                                            → {undo: [{key, value}...]} once the batch is on disk
 //   store_facts {handle, prefix?}            → {key: current value...}, removed keys left out
 //   store_close {handle}                     → {}
-//   event_view, event_act                    → the event page's parts and acts (event_commands.h)
+//   event_view, event_act, event_export      → the event page's parts, acts and downloads
+//                                              (event_commands.h)
 // Refusals: "Not a competition id", "Unknown store", "Malformed arguments for {command}", or
 // SQLite's own message when the disk failed.
 

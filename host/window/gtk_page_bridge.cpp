@@ -6,6 +6,7 @@
 #include "host/bridge/page_call.h"
 #include "host/bridge/permissions.h"
 #include "host/window/gtk_page_scheme.h"
+#include "host/window/gtk_window_commands.h"
 
 namespace varnel::shell {
 namespace {
@@ -62,6 +63,20 @@ gboolean onMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMes
   }
 
   auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(message));
+  // Printing and saving need the web view and the system's dialogues: the window answers them on
+  // its own loop, later (never inside this signal), with the same permissions as any command.
+  if (isWindowCommand(call.command)) {
+    if (auto refusal = bridge::refusalFor(endpoint.window, call.command)) {
+      pending->answer(*refusal);
+      return TRUE;
+    }
+    // The view is kept until then: its window may be closed meanwhile.
+    std::shared_ptr<WebKitWebView> view(WEBKIT_WEB_VIEW(g_object_ref(endpoint.view)), &g_object_unref);
+    endpoint.poster->post([view = std::move(view), call = std::move(call), pending] {
+      runWindowCommand(view.get(), call.command, call.args, [pending](const bridge::Outcome& outcome) { pending->answer(outcome); });
+    });
+    return TRUE;
+  }
   bridge::submitTrackedCall(*endpoint.dispatcher, *endpoint.handles, endpoint.page, endpoint.window,
                             std::move(call.command), std::move(call.args),
                             [poster = *endpoint.poster, pending](bridge::Outcome outcome) {

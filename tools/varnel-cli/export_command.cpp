@@ -5,8 +5,7 @@
 #include <string>
 
 #include "core/engine/stages/derived_event.h"
-#include "core/exports/fie_xml.h"
-#include "core/exports/results_csv.h"
+#include "core/exports/event_export.h"
 #include "core/facts/fact_log.h"
 #include "core/views/event_view.h"
 #include "host/store/export_details_records.h"
@@ -50,7 +49,8 @@ std::optional<Options> readOptions(Arguments arguments) {
 int exportCommand(Arguments arguments, Streams streams) {
   const auto options = readOptions(arguments);
   if (!options) return usage(streams);
-  if (*options->format != "csv" && *options->format != "xml") {
+  const auto format = exports::exportFormatNamed(*options->format);
+  if (!format) {
     streams.err << "export: unknown format " << *options->format << " (csv or xml)\n";
     return exitFailed;
   }
@@ -67,13 +67,11 @@ int exportCommand(Arguments arguments, Streams streams) {
     return exitFailed;
   }
   const auto event = engine::deriveEvent(map, *options->event);
-  if (*options->format == "csv") {
-    streams.out << exports::resultsCsv(event.results.value_or(engine::EventResults{}));
-  } else {
-    const auto details = options->database ? store::exportDetailsOfLogFile(*options->database, *options->event)
-                                           : exports::ExportDetails{};
-    streams.out << exports::fieXml(event, details);
-  }
+  // Only the XML names the competition and the event; the spreadsheet reads no records.
+  const auto details = options->database && *format == exports::ExportFormat::Xml
+                           ? store::exportDetailsOfLogFile(*options->database, *options->event)
+                           : exports::ExportDetails{};
+  streams.out << exports::exportText(event, *format, details);
   streams.out.flush();
   if (!streams.out) {
     streams.err << "export: cannot write the export\n";

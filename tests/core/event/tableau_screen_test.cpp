@@ -151,6 +151,32 @@ TEST(TableauScreen, TheMadeBracketCountsReadyBoutsByesAndProgress) {
                   {"bouts", 4}}));
 }
 
+// A slip is handed out within its stage: its label leaves out "DE n, ", which the bracket's bout
+// carries when the event has more than one direct elimination.
+TEST(TableauScreen, SlipsFollowTheReadyListWithoutTheStageInTheirLabels) {
+  const json rounds = json::array({{{"kind", "de"}, {"hits", 10}, {"third", false}, {"to", 2}},
+                                   {{"kind", "de"}, {"hits", 15}, {"third", false}}});
+  TableauEvent event(4, rounds);
+  event.apply({{"act", "tableau_make"}, {"stage", "elimination"}});
+  auto screen = event.screen();
+  const auto ready = event.stage("elimination").table->ready;
+  ASSERT_EQ(screen.at("slipBouts").size(), ready.size());
+  ASSERT_EQ(ready.size(), 2u);
+  for (std::size_t at = 0; at < ready.size(); ++at) {
+    const auto& slip = screen.at("slipBouts")[at];
+    EXPECT_EQ(slip.at("key"), ready[at].key);
+    EXPECT_EQ(slip.at("target"), 10);
+    EXPECT_EQ(slip.at("label"), json::array({{{"label", "Semi-finals"}},
+                                             message("bout_value1_49b6c0", {{"value1", ready[at].number}})}));
+  }
+  EXPECT_EQ(screen.at("groups")[0].at("rounds")[0].at("bouts")[0].at("label")[0], "DE 1, ");
+
+  event.apply({{"act", "tableau_hits"}, {"place", event.place(ready[0].key)}, {"top", "10"}, {"bottom", "2"}});
+  screen = event.screen();
+  ASSERT_EQ(screen.at("slipBouts").size(), 1u);
+  EXPECT_EQ(screen.at("slipBouts")[0].at("key"), ready[1].key);
+}
+
 TEST(TableauScreen, NotesUnderDecidedBoutsAndTheNoBoutChoice) {
   TableauEvent event(4);
   event.apply({{"act", "tableau_make"}, {"stage", "elimination"}});

@@ -13,6 +13,7 @@
 #include "core/facts/log_entry_json.h"
 #include "host/store/local_lists.h"
 #include "host/store/local_records.h"
+#include "host/store/store_commands.h"
 #include "tests/core/exports/exports_fixture.h"
 #include "tests/support/scratch_folder.h"
 
@@ -120,6 +121,38 @@ TEST_F(ExportCli, FailuresAreOneLineAndExitOne) {
   EXPECT_FALSE(std::filesystem::exists(databaseFile() + ".missing"));
   EXPECT_EQ(run("export --log '" + logFile() + "' --event " + eventId).exitCode, 2);
   EXPECT_EQ(run("export --log a --db b --event " + eventId + " --format csv").exitCode, 2);
+}
+
+// The event page's download asks the program for the same text the tool writes, with the details
+// found for the competition the page opened.
+TEST_F(ExportCli, TheEventPagesDownloadsAreTheToolsText) {
+  loadDatabase();
+  writeRecords();
+  bridge::CommandTable table;
+  store::addStoreCommands(table, {.dataDir = folder_.path()});
+  const auto opened = table.call("store_open", {{"competition", competitionId}});
+  ASSERT_FALSE(bridge::refused(opened));
+  const auto handle = std::get<bridge::Answer>(opened).at("handle");
+  for (const std::string format : {"csv", "xml"}) {
+    const auto exported = table.call("event_export", {{"handle", handle}, {"event", eventId}, {"format", format}});
+    ASSERT_FALSE(bridge::refused(exported)) << std::get<bridge::Refusal>(exported).text;
+    const auto tool = run("export --db '" + databaseFile() + "' --event " + eventId + " --format " + format);
+    ASSERT_EQ(tool.exitCode, 0);
+    EXPECT_EQ(std::get<bridge::Answer>(exported).at("text").get<std::string>(), tool.out) << format;
+  }
+
+  const std::pair<nlohmann::json, std::string> refused[] = {
+      {{{"handle", handle}, {"event", eventId}, {"format", "pdf"}}, "Malformed arguments for event_export"},
+      {{{"handle", handle}, {"event", eventId}}, "Malformed arguments for event_export"},
+      {{{"handle", handle}, {"event", eventId}, {"format", "csv"}, {"more", 1}}, "Malformed arguments for event_export"},
+      {{{"handle", 999}, {"event", eventId}, {"format", "csv"}}, "Unknown store"},
+      {{{"handle", handle}, {"event", "a/b"}, {"format", "csv"}}, "Not an event id"},
+  };
+  for (const auto& [args, text] : refused) {
+    const auto outcome = table.call("event_export", args);
+    ASSERT_TRUE(bridge::refused(outcome)) << args.dump();
+    EXPECT_EQ(std::get<bridge::Refusal>(outcome).text, text) << args.dump();
+  }
 }
 
 }  // namespace

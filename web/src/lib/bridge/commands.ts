@@ -130,6 +130,12 @@ export interface Commands extends EventCommands {
   };
   machines_close: { args: { handle: number }; answer: Record<string, never> };
 
+  // Inside the desktop window only (serve mode has no such commands): the system's print
+  // dialogue for the page as it stands, answered once printed or cancelled; and the system's save
+  // dialogue offering the file name, the text written to the file chosen.
+  window_print: { args: Record<string, never>; answer: { printed: boolean } };
+  window_save: { args: { name: string; text: string; title: string }; answer: { saved: boolean } };
+
   // Opens a web, mail or phone address in the system's browser or mail program.
   app_open_url: { args: { url: string }; answer: Record<string, never> };
   // Sets the language of the device's own answers; answers the language taken (one of the twelve).

@@ -22,6 +22,12 @@ function makeTransport(): Transport {
   return new ServeTransport({ secret: pageSecret(document), fetch: window.fetch.bind(window) });
 }
 
+// Inside the desktop window, where printing and saving go through the window's own dialogues;
+// else a browser, which has its own.
+export function inDesktopWindow(): boolean {
+  return chooseTransportKind(window as unknown as BridgeScope) === 'webview';
+}
+
 // The serve mode's per-run secret, written into the served document by the host.
 export function pageSecret(page: Pick<Document, 'querySelector'>): string {
   return page.querySelector<HTMLMetaElement>('meta[name="varnel-secret"]')?.content ?? '';

@@ -311,6 +311,8 @@ export interface EventCommands {
     args: { handle: number; event: string; standings: RankingStanding[] };
     answer: RankingsStatus;
   };
+  // A download's text: the results spreadsheet (csv) or the whole event as FIE XML (xml).
+  event_export: { args: { handle: number; event: string; format: 'csv' | 'xml' }; answer: { text: string } };
 }
 
 // The "fencers" part: every entered fencer, in the list's order (family, given, id), with what the
@@ -633,6 +635,8 @@ export interface TableauScreen {
   // throwing away asks first ("This removes the tableau…") when a bout that is not a bye was won
   throwAsks: boolean;
   slips: number; // ready bouts: the slips button's count (disabled at 0)
+  // the bout slips, in the tableau's ready order: `label` leaves out the stage, `target` the hits
+  slipBouts: (TableauBout & { target: number })[];
   derive: boolean; // "Create event from this round" is offered
   // a qualifying elimination's panel: nobody fences, or every bout is in
   advancing: Message | null;
