@@ -26,6 +26,23 @@ function ownServicePid() {
   throw new Error(`no varnel-service over ${dataDir}`);
 }
 
+// Stops the service and waits until it is gone: one still closing can take the next request and
+// answer it otherwise than an absent service would.
+async function stopService() {
+  const pid = ownServicePid();
+  process.kill(pid, 'SIGTERM');
+  const gone = () => {
+    try {
+      // A process that has ended but is not yet reaped by the suite script stays listed as a zombie.
+      return readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1]?.startsWith('Z') ?? true;
+    } catch {
+      return true;
+    }
+  };
+  for (let tries = 0; tries < 200 && !gone(); tries += 1) await new Promise((resolve) => setTimeout(resolve, 25));
+  assert.ok(gone(), 'the service did not stop');
+}
+
 let browser;
 before(async () => {
   browser = await startBrowser();
@@ -164,7 +181,7 @@ describe('a new user’s data', () => {
   test('signed in without a connection, the page says so plainly', async () => {
     await page.getByRole('button', { name: en.local_sign_in }).first().click();
     await signInThroughPanel(page, 'new.user@example.org', 'Nora Newman');
-    process.kill(ownServicePid(), 'SIGTERM');
+    await stopService();
 
     await page.goto(new URL('/competitions/new', page.url()).href);
     await main.getByLabel(en.the_competitions_name_cca4a3).fill('Offline Open');
