@@ -168,16 +168,25 @@ struct StoreCommands {
     return values;
   }
 
+  // Runs `command` on the open store and the event that the checked arguments name, or refuses.
+  template <class Command>
+  Outcome withEvent(const json& args, Command command) {
+    const auto handle = args["handle"].get<StoreHandle>();
+    auto* store = registry.find(handle);
+    if (store == nullptr) return Refusal{"Unknown store"};
+    const auto event = args["event"].get<std::string>();
+    if (!isEventId(event)) return Refusal{"Not an event id"};
+    return command(*store, event, handle);
+  }
+
   Outcome eventView(const json& args) {
     if (auto refusal = malformed("event_view", args,
                                  {{"handle", Shape::Handle}, {"event", Shape::Text}, {"versions", Shape::Versions, Need::Optional}})) {
       return *refusal;
     }
-    auto* store = registry.find(args["handle"].get<StoreHandle>());
-    if (store == nullptr) return Refusal{"Unknown store"};
-    const auto event = args["event"].get<std::string>();
-    if (!isEventId(event)) return Refusal{"Not an event id"};
-    return eventViewAnswer(*store, event, versionsOf(args), memos[args["handle"].get<StoreHandle>()]);
+    return withEvent(args, [&](CompetitionStore& store, const std::string& event, StoreHandle handle) -> Outcome {
+      return eventViewAnswer(store, event, versionsOf(args), memos[handle]);
+    });
   }
 
   Outcome eventAct(const json& args) {
@@ -188,17 +197,14 @@ struct StoreCommands {
                                   {"versions", Shape::Versions, Need::Optional}})) {
       return *refusal;
     }
-    const auto handle = args["handle"].get<StoreHandle>();
-    auto* store = registry.find(handle);
-    if (store == nullptr) return Refusal{"Unknown store"};
-    const auto event = args["event"].get<std::string>();
-    if (!isEventId(event)) return Refusal{"Not an event id"};
-    EventActHooks hooks{settings.random, [&] {
-                          if (observer.written) observer.written(handle);
-                        },
-                        [&] { return observer.status ? observer.status(handle) : idleStatus(); },
-                        settings.clock, [dataDir = settings.dataDir] { return signedInName(dataDir); }};
-    return eventActOutcome(*store, event, args["act"], versionsOf(args), hooks, memos[handle]);
+    return withEvent(args, [&](CompetitionStore& store, const std::string& event, StoreHandle handle) -> Outcome {
+      EventActHooks hooks{settings.random, [&] {
+                            if (observer.written) observer.written(handle);
+                          },
+                          [&] { return observer.status ? observer.status(handle) : idleStatus(); },
+                          settings.clock, [dataDir = settings.dataDir] { return signedInName(dataDir); }};
+      return eventActOutcome(store, event, args["act"], versionsOf(args), hooks, memos[handle]);
+    });
   }
 
   Outcome entriesPreview(const json& args) {
@@ -212,12 +218,9 @@ struct StoreCommands {
       if (!known.contains(name)) return refusal;
       if ((name == "weapon" || name == "gender") && !value.is_string()) return refusal;
     }
-    const auto handle = args["handle"].get<StoreHandle>();
-    auto* store = registry.find(handle);
-    if (store == nullptr) return Refusal{"Unknown store"};
-    const auto event = args["event"].get<std::string>();
-    if (!isEventId(event)) return Refusal{"Not an event id"};
-    return entriesPreviewOutcome(*store, event, args, memos[handle]);
+    return withEvent(args, [&](CompetitionStore& store, const std::string& event, StoreHandle handle) -> Outcome {
+      return entriesPreviewOutcome(store, event, args, memos[handle]);
+    });
   }
 
   Outcome rankingsStatus(const json& args) {
@@ -225,12 +228,9 @@ struct StoreCommands {
                                  {{"handle", Shape::Handle}, {"event", Shape::Text}, {"standings", Shape::Any}})) {
       return *refusal;
     }
-    const auto handle = args["handle"].get<StoreHandle>();
-    auto* store = registry.find(handle);
-    if (store == nullptr) return Refusal{"Unknown store"};
-    const auto event = args["event"].get<std::string>();
-    if (!isEventId(event)) return Refusal{"Not an event id"};
-    return rankingsStatusOutcome(*store, event, args["standings"], memos[handle]);
+    return withEvent(args, [&](CompetitionStore& store, const std::string& event, StoreHandle handle) -> Outcome {
+      return rankingsStatusOutcome(store, event, args["standings"], memos[handle]);
+    });
   }
 
   Outcome eventExport(const json& args) {
@@ -238,15 +238,12 @@ struct StoreCommands {
                                  {{"handle", Shape::Handle}, {"event", Shape::Text}, {"format", Shape::Text}})) {
       return *refusal;
     }
-    const auto handle = args["handle"].get<StoreHandle>();
-    auto* store = registry.find(handle);
-    if (store == nullptr) return Refusal{"Unknown store"};
-    const auto event = args["event"].get<std::string>();
-    if (!isEventId(event)) return Refusal{"Not an event id"};
-    const auto format = exports::exportFormatNamed(args["format"].get<std::string>());
-    if (!format) return Refusal{"Malformed arguments for event_export"};
-    const auto details = [&] { return exportDetailsOf(settings.dataDir, competitions[handle], event); };
-    return eventExportOutcome(*store, event, *format, details, memos[handle]);
+    return withEvent(args, [&](CompetitionStore& store, const std::string& event, StoreHandle handle) -> Outcome {
+      const auto format = exports::exportFormatNamed(args["format"].get<std::string>());
+      if (!format) return Refusal{"Malformed arguments for event_export"};
+      const auto details = [&] { return exportDetailsOf(settings.dataDir, competitions[handle], event); };
+      return eventExportOutcome(store, event, *format, details, memos[handle]);
+    });
   }
 
   static bool isEventId(std::string_view event) {
