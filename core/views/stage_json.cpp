@@ -58,8 +58,10 @@ ordered_json stageJson(const engine::Stage& stage, const LabelScope& scope, orde
                                  : pieceReference(tableauPiece(piecesOf));
     addMember(json, "tableau", std::move(tableau));
   }
-  const auto summary = engine::stageSummary(stage);
-  addMember(json, "summary", summary ? summaryJson(*summary) : ordered_json(nullptr));
+  if (piecesOf.empty()) {
+    const auto summary = engine::stageSummary(stage);
+    addMember(json, "summary", summary ? summaryJson(*summary) : ordered_json(nullptr));
+  }
   if (!screen.is_null()) addMember(json, "screen", std::move(screen));
   return json;
 }

@@ -23,7 +23,8 @@ std::string stageTag(const engine::Stage& stage);
 // null); and `summary`, what the stage hands on (null until drawn). Its bouts are labelled within
 // `scope`. A `screen` given (the pools section's texts) is added last. With `piecesOf` (the stage's
 // part name), its pools and its tableau stand as references to parts of their own
-// (stage_pieces.h).
+// (stage_pieces.h), and `summary` is left out: it is the engine's hand-over to the next stage,
+// which tools reading the whole view use and no section reads, and it changes with every score.
 nlohmann::ordered_json stageJson(const engine::Stage& stage, const LabelScope& scope,
                                  nlohmann::ordered_json screen = nullptr, std::string_view piecesOf = {});
 

@@ -6,7 +6,8 @@
 //   "stage/{id}/pool/{n}"  the n-th pool of a drawn pools stage (`pools.pools`)
 //   "stage/{id}/tableau"   a tableau stage's `tableau`
 //   "stage/{id}/screen"    the section's texts, `screen`
-// The whole view (store_view, varnel-cli view) holds every stage whole.
+// The whole view (store_view, varnel-cli view) holds every stage whole, with its `summary` (the
+// hand-over to the next stage), which the stage's part leaves out.
 
 #include <string>
 #include <string_view>

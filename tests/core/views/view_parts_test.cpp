@@ -177,7 +177,10 @@ TEST(ViewParts, AMemoGivesTheVersionsAFreshBuildGives) {
     ASSERT_EQ(names.size(), fresh.size());
     for (std::size_t i = 0; i < fresh.size(); ++i) {
       EXPECT_EQ(names[i], fresh[i].name);
-      EXPECT_EQ(text(page.whole(names[i])), text(fresh[i].value)) << fresh[i].name;
+      // A stage's hand-over to the next is the whole view's alone.
+      auto expected = fresh[i].value;
+      if (names[i].starts_with("stage/")) expected.erase("summary");
+      EXPECT_EQ(text(page.whole(names[i])), text(expected)) << fresh[i].name;
     }
   };
   check("entered");

@@ -502,7 +502,6 @@ export interface StagePart {
   tools?: PoolTools | null;
   // direct eliminations: the drawn tableau (null until made)
   tableau?: TableauView | null;
-  summary: unknown;
   // pools stages: what the section says, worked out by the host (TableauStagePart for 'de')
   screen?: PoolsScreen;
 }
