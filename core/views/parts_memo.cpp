@@ -81,7 +81,8 @@ std::vector<VersionedPart> PartsMemo::parts(const engine::DerivedEvent& event, c
         if (engine::stageId(candidate) == id) stage = &candidate;
       StageInput input{*stage, toolsOutside(event, *stage), members::stageScreen(event, facts, *stage)};
       const auto found = stages_.find(name);
-      const RememberedStage* before = found == stages_.end() ? nullptr : &found->second;
+      // What was remembered of the stage: its tools are moved out of it when they are kept.
+      RememberedStage* before = found == stages_.end() ? nullptr : &found->second;
       const auto screen = input.screen.is_null() ? nlohmann::ordered_json(nullptr) : pieceReference(screenPiece(name));
       const auto build = [&] { return members::stage(input.stage, input.outside, scope, screen, name); };
       RememberedStage remembered;
@@ -105,6 +106,14 @@ std::vector<VersionedPart> PartsMemo::parts(const engine::DerivedEvent& event, c
       };
       if (!input.screen.is_null())
         piece(screenPiece(name), before && before->input.screen == input.screen, [&] { return input.screen; });
+      // Made of the stage and what lies outside it; built again only when those change.
+      if (before && before->input == input) {
+        remembered.tools = std::move(before->tools);
+        piece(toolsPiece(name), true, [&] { return remembered.tools; });
+      } else {
+        remembered.tools = stageToolsJson(input.stage, input.outside);
+        piece(toolsPiece(name), before && before->tools == remembered.tools, [&] { return remembered.tools; });
+      }
       // Bout labels depend on the scope, so a change of scope changes every pool and tableau.
       const bool labelsSame = scopeSame && before;
       if (stage->table)

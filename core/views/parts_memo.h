@@ -58,6 +58,7 @@ class PartsMemo {
     StageInput input;
     std::string version;
     std::map<std::string, std::string, std::less<>> pieces;  // each piece's part name and version
+    nlohmann::ordered_json tools;  // as last built: they read more than the stage, and are small
   };
   std::map<std::string, RememberedStage, std::less<>> stages_;
   std::optional<Remembered<std::optional<engine::EventResults>>> results_;

@@ -12,6 +12,8 @@ std::string tableauPiece(std::string_view stagePart) { return std::string(stageP
 
 std::string screenPiece(std::string_view stagePart) { return std::string(stagePart) + "/screen"; }
 
+std::string toolsPiece(std::string_view stagePart) { return std::string(stagePart) + "/tools"; }
+
 nlohmann::ordered_json pieceReference(std::string part) { return jsonObject("part", std::move(part)); }
 
 }  // namespace varnel::views

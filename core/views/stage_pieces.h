@@ -6,6 +6,7 @@
 //   "stage/{id}/pool/{n}"  the n-th pool of a drawn pools stage (`pools.pools`)
 //   "stage/{id}/tableau"   a tableau stage's `tableau`
 //   "stage/{id}/screen"    the section's texts, `screen`
+//   "stage/{id}/tools"     what the section's tools offer, `tools`
 // The whole view (store_view, varnel-cli view) holds every stage whole, with its `summary` (the
 // hand-over to the next stage), which the stage's part leaves out.
 
@@ -19,6 +20,7 @@ namespace varnel::views {
 std::string poolPiece(std::string_view stagePart, int number);
 std::string tableauPiece(std::string_view stagePart);
 std::string screenPiece(std::string_view stagePart);
+std::string toolsPiece(std::string_view stagePart);
 
 nlohmann::ordered_json pieceReference(std::string part);
 

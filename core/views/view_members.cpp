@@ -13,6 +13,7 @@
 #include "core/views/placement_summary.h"
 #include "core/views/pools_screen.h"
 #include "core/views/stage_json.h"
+#include "core/views/stage_pieces.h"
 #include "core/views/stage_tools.h"
 #include "core/views/tableau_screen.h"
 
@@ -90,7 +91,8 @@ ordered_json stage(const engine::DerivedEvent& event, const facts::FactMap& fact
 ordered_json stage(const engine::Stage& one, const ToolsOutside& outside, const LabelScope& scope,
                    ordered_json screen, std::string_view piecesOf) {
   auto json = stageJson(one, scope, std::move(screen), piecesOf);
-  addMember(json, "tools", stageToolsJson(one, outside));
+  addMember(json, "tools",
+            piecesOf.empty() ? stageToolsJson(one, outside) : pieceReference(toolsPiece(piecesOf)));
   return json;
 }
 

@@ -133,6 +133,7 @@ class HeldParts {
     };
     if (value.contains("screen")) resolve(value["screen"]);
     if (value.contains("tableau")) resolve(value["tableau"]);
+    if (value.contains("tools")) resolve(value["tools"]);
     if (value.contains("pools") && value["pools"].is_object())
       for (auto& pool : value["pools"]["pools"]) resolve(pool);
     return value;

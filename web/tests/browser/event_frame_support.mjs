@@ -60,6 +60,7 @@ export async function partsOf(page, handle, event) {
     const stage = { ...values[name] };
     if ('screen' in stage) stage.screen = piece(stage.screen);
     if ('tableau' in stage) stage.tableau = piece(stage.tableau);
+    if ('tools' in stage) stage.tools = piece(stage.tools);
     if (Array.isArray(stage.pools?.pools)) stage.pools = { ...stage.pools, pools: stage.pools.pools.map(piece) };
     values[name] = stage;
   }

@@ -246,9 +246,9 @@ export interface PartVersion {
 
 // The parts that changed since the versions the page sent; `order` names every part the event
 // has now (parts the page holds that are no longer named are dropped). A stage's largest members
-// come as parts of their own, each pool ("stage/pools/pool/3"), a tableau ("stage/{id}/tableau")
-// and a section's texts ("stage/{id}/screen"), standing in the stage as `{ part: name }` until the
-// page puts them back (stage_pieces.ts).
+// come as parts of their own, each pool ("stage/pools/pool/3"), a tableau ("stage/{id}/tableau"),
+// a section's texts ("stage/{id}/screen") and its tools ("stage/{id}/tools"), standing in the stage
+// as `{ part: name }` until the page puts them back (stage_pieces.ts).
 export interface ViewParts {
   order: string[];
   parts: Record<string, PartVersion>;

@@ -10,6 +10,7 @@ describe('stages put back together from their pieces', () => {
     id: 'pools',
     pools: { draw: 'd1', pools: [{ part: 'stage/pools/pool/1' }, { part: 'stage/pools/pool/2' }], ranking: [] },
     screen: { part: 'stage/pools/screen' },
+    tools: { part: 'stage/pools/tools' },
   };
   const parts = {
     frame: part({ tabs: [] }),
@@ -17,6 +18,7 @@ describe('stages put back together from their pieces', () => {
     'stage/pools/pool/1': part({ number: 1 }),
     'stage/pools/pool/2': part({ number: 2 }),
     'stage/pools/screen': part({ heading: 'x' }),
+    'stage/pools/tools': part({ referees: [] }),
     'stage/elimination': part({ id: 'elimination', tableau: { part: 'stage/elimination/tableau' }, screen: null }),
     'stage/elimination/tableau': part({ tables: [] }),
   };
@@ -28,6 +30,7 @@ describe('stages put back together from their pieces', () => {
         id: 'pools',
         pools: { draw: 'd1', pools: [{ number: 1 }, { number: 2 }], ranking: [] },
         screen: { heading: 'x' },
+        tools: { referees: [] },
       },
       'stage/elimination': { id: 'elimination', tableau: { tables: [] }, screen: null },
     });

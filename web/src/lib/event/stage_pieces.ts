@@ -50,8 +50,13 @@ export class WholeValues {
 
 function slotsOf(stage: unknown): unknown[] {
   if (typeof stage !== 'object' || stage === null) return [];
-  const { screen, tableau, pools } = stage as { screen?: unknown; tableau?: unknown; pools?: { pools?: unknown } | null };
-  return [screen, tableau, ...(pools && Array.isArray(pools.pools) ? pools.pools : [])];
+  const { screen, tableau, tools, pools } = stage as {
+    screen?: unknown;
+    tableau?: unknown;
+    tools?: unknown;
+    pools?: { pools?: unknown } | null;
+  };
+  return [screen, tableau, tools, ...(pools && Array.isArray(pools.pools) ? pools.pools : [])];
 }
 
 function referencesOf(stage: unknown): string[] {
@@ -63,6 +68,7 @@ function wholeStage(stage: unknown, parts: Record<string, PartVersion>): unknown
   const whole: Record<string, unknown> = { ...(stage as Record<string, unknown>) };
   if ('screen' in whole) whole.screen = resolve(whole.screen);
   if ('tableau' in whole) whole.tableau = resolve(whole.tableau);
+  if ('tools' in whole) whole.tools = resolve(whole.tools);
   const round = whole.pools as { pools?: unknown } | null | undefined;
   if (round && Array.isArray(round.pools)) whole.pools = { ...round, pools: round.pools.map(resolve) };
   return whole;
