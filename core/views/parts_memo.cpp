@@ -85,8 +85,9 @@ std::vector<VersionedPart> PartsMemo::parts(const engine::DerivedEvent& event, c
       RememberedStage* before = found == stages_.end() ? nullptr : &found->second;
       const auto screen = input.screen.is_null() ? nlohmann::ordered_json(nullptr) : pieceReference(screenPiece(name));
       const auto build = [&] { return members::stage(input.stage, input.outside, scope, screen, name); };
+      const bool stageSame = before && before->input == input;
       RememberedStage remembered;
-      if (scopeSame && before && before->input == input) {
+      if (scopeSame && stageSame) {
         addKnown(name, before->version, build);
         remembered.version = before->version;
       } else {
@@ -107,7 +108,7 @@ std::vector<VersionedPart> PartsMemo::parts(const engine::DerivedEvent& event, c
       if (!input.screen.is_null())
         piece(screenPiece(name), before && before->input.screen == input.screen, [&] { return input.screen; });
       // Made of the stage and what lies outside it; built again only when those change.
-      if (before && before->input == input) {
+      if (stageSame) {
         remembered.tools = std::move(before->tools);
         piece(toolsPiece(name), true, [&] { return remembered.tools; });
       } else {

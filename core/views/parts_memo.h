@@ -2,9 +2,9 @@
 // Part versions remembered from one answer to the next. A part is built only to learn its version
 // or to be sent; when the derived values a part is made of are the same as last time, its version
 // is the same too, so it is neither built nor hashed again unless the page lacks it. Stages (the
-// largest parts by far) and their pieces (stage_pieces.h: each pool, a tableau, a section's texts),
-// the fencers, the results, the cards, and the status while every stage is unchanged and the event has no source are
-// remembered this way; the others are built every time.
+// largest parts by far) and their pieces (stage_pieces.h: each pool, a tableau, a section's texts
+// and tools), the fencers, the results, the cards, and the status while every stage is unchanged
+// and the event has no source are remembered this way; the others are built every time.
 
 #include <functional>
 #include <map>
@@ -58,7 +58,7 @@ class PartsMemo {
     StageInput input;
     std::string version;
     std::map<std::string, std::string, std::less<>> pieces;  // each piece's part name and version
-    nlohmann::ordered_json tools;  // as last built: they read more than the stage, and are small
+    nlohmann::ordered_json tools;  // as last built, to tell whether they changed when the stage did
   };
   std::map<std::string, RememberedStage, std::less<>> stages_;
   std::optional<Remembered<std::optional<engine::EventResults>>> results_;

@@ -42,3 +42,6 @@ export async function printPart(part: string): Promise<boolean> {
   window.print();
   return true;
 }
+
+// An e-mail address given for a referee is how they are reached, not a name to print.
+export const isAddress = (referee: string): boolean => referee.includes('@');
