@@ -170,6 +170,28 @@ SessionEffects effectsOf(SessionService& service, std::weak_ptr<SessionService> 
 
 Outcome closeSession(SessionService& service, Handle handle);
 
+// The clock of the open sessions runs only while there is one: an idle program must not wake
+// five times a second for nobody. A tick must not share ownership: the service would then be
+// destroyed on the timer's thread.
+void startTicking(const std::shared_ptr<SessionService>& service) {
+  if (service->timer) return;
+  std::weak_ptr<SessionService> weak = service;
+  auto* raw = service.get();
+  service->timer.emplace(raw->settings.tick, [raw, weak] {
+    raw->settings.link->post([weak] {
+      auto alive = weak.lock();
+      if (!alive) return;
+      const auto now = alive->settings.now();
+      for (auto& [handle, entry] : alive->entries) {
+        entry.session->tick(now);
+        if (!entry.dirty) continue;
+        entry.dirty = false;
+        alive->emit(handle, entry);
+      }
+    });
+  });
+}
+
 Outcome openSession(const std::shared_ptr<SessionService>& service, const json& args) {
   auto arguments = argumentsOf(args);
   if (!arguments) return Refusal{"Malformed arguments for machines_open"};
@@ -197,6 +219,7 @@ Outcome openSession(const std::shared_ptr<SessionService>& service, const json& 
   entry.session = std::make_unique<MachineSession>(std::move(*inputs), status, store,
                                                    effectsOf(*service, service, handle, storeHandle, id), now);
   auto& placed = service->entries.emplace(handle, std::move(entry)).first->second;
+  startTicking(service);
   if (arguments->replacing) {
     // The machines stay listed through the switch; the replaced session no longer answers them.
     if (const auto replaced = service->entries.find(*arguments->replacing); replaced != service->entries.end()) {
@@ -241,6 +264,7 @@ Outcome closeSession(SessionService& service, Handle handle) {
   // The session goes before its store, which it points into.
   service.entries.erase(found);
   if (storeHandle && service.settings.stores.close) service.settings.stores.close(*storeHandle);
+  if (service.entries.empty()) service.timer.reset();
   return Answer::object();
 }
 
@@ -261,21 +285,6 @@ void addSessionCommands(bridge::CommandTable& commands, const Listener& listener
       });
     });
   }
-
-  // A tick must not share ownership: the service would then be destroyed on the timer's thread.
-  service->timer.emplace(raw->settings.tick, [raw, weak] {
-    raw->settings.link->post([weak] {
-      auto alive = weak.lock();
-      if (!alive) return;
-      const auto now = alive->settings.now();
-      for (auto& [handle, entry] : alive->entries) {
-        entry.session->tick(now);
-        if (!entry.dirty) continue;
-        entry.dirty = false;
-        alive->emit(handle, entry);
-      }
-    });
-  });
 
   commands.add("machines_open", [service](const json& args) { return openSession(service, args); });
   commands.add("machines_close", [service](const json& args) { return closeSession(*service, args); });
