@@ -128,13 +128,16 @@ void BM_OpenStoreOf100740Entries(benchmark::State& state) {
   const auto& grown = grownStore();
   double bytesPerEntry = 0;
   for (auto _ : state) {
+    // Counting the heap walks every free list: it stays outside the time measured.
+    state.PauseTiming();
     const auto before = mallinfo2().uordblks;
+    state.ResumeTiming();
     auto opened = openCompetitionStore(grown.dataDir(), competitionId, std::nullopt, systemRandom(), systemClock());
+    state.PauseTiming();
     if (auto* failure = std::get_if<Failure>(&opened)) throw std::runtime_error(failure->text);
     const auto& store = std::get<CompetitionStore>(opened);
     const auto entries = store.log().entries().size();
     bytesPerEntry = static_cast<double>(mallinfo2().uordblks - before) / static_cast<double>(entries);
-    state.PauseTiming();
     opened = Failure{};
     state.ResumeTiming();
   }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <utility>
 
+#include "core/facts/text_sort.h"
+
 namespace varnel::facts {
 
 void FactMap::index() {
@@ -76,11 +78,11 @@ void FactMap::setHeads(std::uint32_t slot, std::span<const LogEntry* const> head
 
 void FactMap::buildOrders() {
   ordersDeferred_ = false;
-  std::vector<std::pair<std::string_view, std::uint32_t>> byKey;
+  std::vector<SlotText> byKey;
   byKey.reserve(slots_.size());
   for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) byKey.emplace_back(slots_[slot].key, slot);
   // Keys are distinct, so the text alone orders them.
-  std::sort(byKey.begin(), byKey.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  sortTexts(byKey);
   sorted_.clear();
   for (const auto& [key, slot] : byKey) sorted_.emplace_hint(sorted_.end(), key, slot);
 

@@ -1,6 +1,7 @@
 #include "host/store/text_cleaning.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "core/json/bounded_json.h"
 
@@ -44,8 +45,24 @@ int sequenceAt(std::string_view text, std::size_t at) {
   return length;
 }
 
+// Whether none of the 8 bytes is zero or above 0x7F: such a run is clean whatever surrounds it.
+bool plainAscii(std::uint64_t bytes) {
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  constexpr std::uint64_t highs = 0x8080808080808080;
+  const bool anyHigh = (bytes & highs) != 0;
+  const bool anyZero = ((bytes - ones) & ~bytes & highs) != 0;
+  return !anyHigh && !anyZero;
+}
+
 bool isClean(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
+  // Stored texts are nearly all plain ASCII: they are passed over 8 bytes at a time, as every
+  // key and value of a log is looked at once on each opening.
+  std::size_t at = 0;
+  for (std::uint64_t bytes = 0; at + 8 <= text.size(); at += 8) {
+    std::memcpy(&bytes, text.data() + at, 8);
+    if (!plainAscii(bytes)) break;
+  }
+  while (at < text.size()) {
     if (text[at] == '\0') return false;
     const int length = sequenceAt(text, at);
     if (length < 0) return false;

@@ -29,6 +29,14 @@ TEST(StoreCleaning, removesNulsAndReplacesEachMaximalIllFormedSubpart) {
       {"\xC0\xAF", replacement + replacement},                                   // overlong "/"
       {"\xF4\x90\x80\x80", replacement + replacement + replacement + replacement},  // above U+10FFFF
       {"\xE2\x80\xA8\xFF\0"s, "\xE2\x80\xA8" + replacement},
+      // Long plain runs are passed over in blocks: a fault in any block, at any place, is found.
+      {"event/one/fencer/two", std::nullopt},
+      {"0123456789abcdef", std::nullopt},
+      {"01234567\0"s, "01234567"},
+      {"0123456789abcde\0"s, "0123456789abcde"},
+      {"01234567caf\xC3tail", "01234567caf" + replacement + "tail"},
+      {"0123456\x80", "0123456" + replacement},
+      {"01234567É89abcdefgh", std::nullopt},
   };
   for (const auto& test : cases) {
     EXPECT_EQ(cleanText(test.input), test.cleaned) << testing::PrintToString(test.input);
