@@ -100,7 +100,7 @@ describe('strip board of a competition', () => {
 
     // One strip per piste from the schedule: the first bout of each pool, waiting.
     await waitForPistes(page, ['1', '2', '3', '4', '5', '6']);
-    assert.equal(await board(page).getByRole('heading', { name: 'Open des Pistes' }).count(), 1);
+    await board(page).getByRole('heading', { name: 'Open des Pistes' }).waitFor();
     assert.equal(await layoutOf(page), '6');
     const third = stripOf(page, 3);
     assert.equal(await third.getAttribute('data-source'), 'log');
@@ -157,6 +157,18 @@ describe('strip board of a competition', () => {
     await chipOf(page, en.strip_view_all_pistes).click();
     await waitForPistes(page, ['1', '2', '3', '4', '5', '6']);
 
+    // Six strips take three columns, two on a narrower screen, one on a phone.
+    const columns = () => board(page).locator('[data-layout]').evaluate((grid) => getComputedStyle(grid).gridTemplateColumns.split(' ').length);
+    for (const [width, count] of [
+      [1280, 3],
+      [900, 2],
+      [390, 1],
+    ]) {
+      await page.setViewportSize({ width, height: 800 });
+      assert.equal(await columns(), count, `${width} pixels wide`);
+    }
+    await page.setViewportSize({ width: 1280, height: 800 });
+
     // Full screen takes the board alone; its bar then stays out of sight until the pointer is over it.
     await barButton(page, en.strip_view_fullscreen).click();
     await barButton(page, en.strip_view_exit_fullscreen).waitFor();
@@ -189,7 +201,7 @@ describe("the venue page's machines", () => {
     const open = machines.getByRole('button', { name: en.strip_view_open });
     await open.click();
     await waitForPistes(page, ['1', '2', '3', '4', '5', '6']);
-    assert.equal(await board(page).getByRole('heading', { name: 'Open des Pistes' }).count(), 1);
+    await board(page).getByRole('heading', { name: 'Open des Pistes' }).waitFor();
 
     // A machine heard on piste 2 while that competition is chosen.
     const bout = today.pools[1].bouts[0];
@@ -203,7 +215,7 @@ describe("the venue page's machines", () => {
     await machines.getByRole('table').getByRole('rowheader', { name: '2' }).waitFor();
     await open.click();
     await waitForPistes(page, ['2', '7']);
-    assert.equal(await board(page).getByRole('heading', { name: 'Coupe du Soir' }).count(), 1);
+    await board(page).getByRole('heading', { name: 'Coupe du Soir' }).waitFor();
     const seventh = stripOf(page, 7);
     assert.equal(await seventh.getAttribute('data-source'), 'log');
     assert.match(await seventh.locator('.context').innerText(), /Pool 1 · 1\/3$/);
