@@ -225,7 +225,12 @@ nlohmann::ordered_json MachineSession::view() const {
   }
 
   ordered_json strips = ordered_json::array();
-  for (const auto& strip : liveStrips(machine, scheduled, clock_)) strips.push_back(ordered_json(stripJson(strip)));
+  for (const auto& strip : liveStrips(machine, scheduled, clock_)) {
+    // The board words the state as the table does, from the host's vocabulary.
+    auto shown = ordered_json(stripJson(strip));
+    shown["stateKey"] = stateKeyOf(strip.state);
+    strips.push_back(std::move(shown));
+  }
 
   return {{"status", status_},
           {"competition", textMember(record, "name")},

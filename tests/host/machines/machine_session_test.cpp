@@ -348,6 +348,9 @@ TEST(MachineSession, TheViewListsReportsInNaturalPisteOrderWithTheSetUpData) {
   for (const auto& strip : view["strips"]) strips.push_back(strip["piste"].get<std::string>() + " " + strip["source"].get<std::string>());
   EXPECT_EQ(strips, (std::vector<std::string>{"1 machine", "2 machine", "3 log", "10 machine"}));
   EXPECT_EQ(view["strips"][3]["context"], "Pool 2 · 1/6");
+  // Each strip's state comes with the words the board shows for it.
+  EXPECT_EQ(view["strips"][3]["stateKey"], "machine_halt");
+  EXPECT_EQ(view["strips"][2]["stateKey"], "machine_waiting");
 
   // The record read from the service names the competition and gives the hall link.
   session.setCompetition({{"competition", {{"name", "Open de Paris"}, {"published", true}, {"slug", "open"}}},

@@ -54,6 +54,10 @@ test('each screen has its permanent address to open or copy; only the last copie
   await wall.getByText(wallAddress, { exact: true }).waitFor();
   assert.equal(await wall.getByRole('link', { name: en.venue_screen_open }).getAttribute('href'), wallAddress);
   assert.equal(await wall.getByRole('link', { name: en.venue_screen_open }).getAttribute('target'), '_blank');
+  // The machines panel links the same hall screen beside its strip view.
+  const hallLink = page.locator('#cyrano').getByRole('link', { name: en.strip_view_hall_link });
+  assert.equal(await hallLink.getAttribute('href'), hall);
+  assert.equal(await hallLink.getAttribute('target'), '_blank');
   const finals = screens.getByRole('listitem', { name: 'Finals TV' });
   await finals.getByText(`${hall}?kiosk=1`, { exact: true }).waitFor();
 

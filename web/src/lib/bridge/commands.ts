@@ -83,6 +83,9 @@ export interface StripRecord {
   left: StripSide;
   source: 'machine' | 'log';
   updatedAt: number;
+  // In the machines view: the catalogue key of the state's words, null for a letter that shows
+  // nothing. Records posted to the service go without it.
+  stateKey?: string | null;
 }
 
 // One machine that sent a report: its last report's state letter, sides and clock, when it was
