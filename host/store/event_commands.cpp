@@ -57,9 +57,18 @@ void EventMemo::forEvent(std::string_view event) {
 
 const engine::DerivedEvent& EventMemo::derived(const CompetitionStore& store, std::string_view event) {
   forEvent(event);
-  const auto size = store.log().entries().size();
+  const auto& entries = store.log().entries();
+  const auto size = entries.size();
   if (!derived_ || size != logSize_) {
-    derived_ = engine::deriveEvent(store.log().map(), event);
+    // The log only grows, so what changed since the last derivation is the entries after it: a
+    // score, the usual act, leaves the fencers as they were read.
+    const bool fencersKept = derived_ && size > logSize_ &&
+                             std::none_of(entries.begin() + static_cast<std::ptrdiff_t>(logSize_), entries.end(),
+                                          [&](const facts::LogEntry& entry) {
+                                            return engine::readsFencers(event, entry.key.view());
+                                          });
+    derived_ = fencersKept ? engine::deriveEvent(store.log().map(), event, std::move(derived_->fencers))
+                           : engine::deriveEvent(store.log().map(), event);
     logSize_ = size;
   }
   return *derived_;

@@ -30,4 +30,11 @@ struct DerivedEvent {
 
 DerivedEvent deriveEvent(const facts::FactMap& facts, std::string_view event);
 
+// The same, with the event's fencers as they were read before: a caller that knows no fencer or
+// presence fact of the event changed since (see readsFencers) need not read them again.
+DerivedEvent deriveEvent(const facts::FactMap& facts, std::string_view event, std::vector<EventFencer> fencers);
+
+// Whether the fact under `key` is one that eventFencers reads for `event`.
+bool readsFencers(std::string_view event, std::string_view key);
+
 }  // namespace varnel::engine

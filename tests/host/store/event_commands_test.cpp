@@ -116,6 +116,35 @@ TEST_F(EventCommandsTest, AnActIsStoredAndAnsweredWithOnlyThePartsItChanged) {
   EXPECT_EQ(answer("store_facts", {{"handle", handle}, {"prefix", key("present/f3")}}), nlohmann::ordered_json::object());
 }
 
+// The event's fencers are read again only when a fact they are read from was written: each view
+// equals the one a fresh opening of the same folder gives.
+TEST_F(EventCommandsTest, AViewReadsTheFencersAgainOnlyWhenTheirFactsChanged) {
+  enterFencers();
+  const auto fresh = [this] {
+    const auto other = answer("store_open", {{"competition", competitionId}})["handle"];
+    auto whole = answer("event_view", {{"handle", other}, {"event", event}});
+    answer("store_close", {{"handle", other}});
+    return whole.at("parts").at("fencers").at("value");
+  };
+  const auto write = [this](const std::string& factKey, const json& value) {
+    answer("store_write", {{"handle", handle}, {"batch", json::array({{{"key", factKey}, {"value", value}}})}});
+    return answer("event_view", {{"handle", handle}, {"event", event}}).at("parts").at("fencers").at("value");
+  };
+  const std::string otherEvent = "event/9d0e1f2a-3b4c-4d5e-8f6a-7b8c9d0e1f2a/fencer/f1";
+  const std::pair<std::string, json> steps[] = {
+      {otherEvent, {{"given", "Bo"}, {"family", "Else"}}},
+      {key("present/f3"), true},
+      {key("fencer/f1"), {{"given", "Ann"}, {"family", "Renamed"}}},
+      {key("rounds"), json::array()},
+      {key("fencer/f4"), {{"given", "Dee"}, {"family", "New"}}},
+  };
+  answer("event_view", {{"handle", handle}, {"event", event}});
+  for (const auto& [factKey, value] : steps) {
+    const auto seen = write(factKey, value);
+    EXPECT_EQ(seen, fresh()) << "after " << factKey;
+  }
+}
+
 // A card notes the name of the account signed in on the device when it is given, or nobody.
 TEST_F(EventCommandsTest, ACardNotesWhoIsSignedIn) {
   enterFencers();
