@@ -6,6 +6,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { act, en, eventPath, newEvent, openStore, partsOf, text } from './event_frame_support.mjs';
+import { snapshot } from './competitions_support.mjs';
 import { startBrowser } from './shell_support.mjs';
 
 let browser;
@@ -87,6 +88,7 @@ test('the pools of a mixed event open the panel on the women, and the button clo
   assert.equal(await panel.getByLabel(en.age_category_805aee).inputValue(), 'Senior');
   assert.equal(await panel.getByLabel(en.weapon_171078).inputValue(), 'foil');
   await panel.getByRole('button', { name: text('derive_submit', { value1: 5 }) }).waitFor();
+  await snapshot(page, 'derive-panel', panel);
   await button.click();
   await panel.waitFor({ state: 'detached' });
   await page.close();
@@ -143,6 +145,7 @@ test('a score changed in the parent marks the Plate stale, and refreshing takes 
   const stale = page.locator('.stale-source');
   await stale.waitFor();
   assert.match(await stale.textContent(), new RegExp(en.derive_stale.split('{value1}')[0]));
+  await snapshot(page, 'derive-stale');
   await stale.getByRole('button', { name: en.derive_refresh, exact: true }).click();
   await stale.waitFor({ state: 'detached' });
   const parts = await partsOf(setup, handle, plate);
