@@ -5,6 +5,7 @@
 // parent's scores are other suites' and are given by acts.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
+import { bridge } from './bridge_support.mjs';
 import { act, en, eventPath, newEvent, openStore, partsOf, text } from './event_frame_support.mjs';
 import { snapshot } from './competitions_support.mjs';
 import { startBrowser } from './shell_support.mjs';
@@ -70,6 +71,7 @@ async function openEvent(event, tab) {
   return page;
 }
 
+const eventCount = async () => (await bridge(setup, 'service_read', { path: `/competitions/${competition}` })).events.length;
 const panelOf = (page) => page.locator('section.derive-panel');
 const sliceButton = (page, key, count) => panelOf(page).getByRole('button', { name: text(key, { value1: count }), exact: true });
 const eliminatedOf = async () =>
@@ -173,5 +175,22 @@ test('the Plate is fenced to its results', async () => {
   assert.deepEqual(results.places.map((place) => place.place), [1, 2]);
   const winner = results.places[0].fencer.name;
   await page.locator('[data-print-part="results"]').getByText(winner).first().waitFor();
+  await page.close();
+});
+
+test('when the service refuses the new event, the panel says why and nothing is written', async () => {
+  const eventsBefore = await eventCount();
+  const page = await openEvent(parent, 'pools');
+  await page.getByRole('button', { name: en.derive_button, exact: true }).click();
+  const panel = panelOf(page);
+  // The eliminated propose the Plate, which the competition has already.
+  const eliminated = await eliminatedOf();
+  await sliceButton(page, 'derive_preset_eliminated', eliminated.length).click();
+  await panel.getByRole('button', { name: text('derive_submit', { value1: eliminated.length }) }).click();
+  await panel.getByRole('alert').getByText(text('already_has_event', { event: 'Senior Plate Mixed Foil' })).waitFor();
+  assert.ok(page.url().includes(`/events/${parent}`));
+  // What was chosen stays for another try.
+  assert.equal(await panel.getByLabel(en.age_category_805aee).inputValue(), 'Senior Plate');
+  assert.equal(await eventCount(), eventsBefore);
   await page.close();
 });
