@@ -211,6 +211,16 @@ TEST(DerivedFromTableau, EliminatedFromAnUnfinishedFullTableauIsStoredAsSelected
   EXPECT_EQ(eliminated.at("draw"), event.stage("elimination").table->id);
   EXPECT_EQ(created("advanced").at("slice"), "advanced");
   EXPECT_EQ(event.part("stage/elimination").at("derive").at("slices").at(2).at("plate"), true);
+
+  // The derived event's banner names the tableau as its tab does: alone, without a number.
+  event.apply({{"act", "derive_create"}, {"stage", "elimination"}, {"slice", "eliminated"}, {"selected", json::array()},
+               {"into", "d1"}});
+  const auto source = event.part("status", "d1").at("source");
+  EXPECT_EQ(source.at("name"), json({{"key", "direct_elimination_0df0c0"}}));
+  EXPECT_EQ(source.at("stale"), false);
+  // Another bout fenced grows the eliminated, but what was taken was kept as the fencers named.
+  event.apply({{"act", "tableau_hits"}, {"place", event.place("4/1")}, {"top", "15"}, {"bottom", "7"}});
+  EXPECT_EQ(event.part("status", "d1").at("source").at("stale"), false);
 }
 
 }  // namespace
