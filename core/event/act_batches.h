@@ -3,7 +3,7 @@
 // (acts_format.cpp), the pools screen (acts_pools.cpp), late entries and hand moves
 // (acts_pool_moves.cpp), places, referees and pistes (acts_places.cpp), scores
 // (acts_scores.cpp), the tableau screen (acts_tableau.cpp), cards (acts_cards.cpp), entry import
-// and rankings (acts_import.cpp), clashes and undo (acts_clashes.cpp). actBatch picks the one for
+// and rankings (acts_import.cpp), events derived from a stage (acts_derive.cpp), clashes and undo (acts_clashes.cpp). actBatch picks the one for
 // the act.
 
 #include "core/event/event_acts.h"
@@ -68,6 +68,9 @@ ActResult batchOf(const acts::TableauBringBack& act, const ActContext& context);
 ActResult batchOf(const acts::TableauHits& act, const ActContext& context);
 ActResult batchOf(const acts::TableauPriority& act, const ActContext& context);
 ActResult batchOf(const acts::TableauNoBout& act, const ActContext& context);
+
+ActResult batchOf(const acts::DeriveCreate& act, const ActContext& context);
+ActResult batchOf(const acts::DeriveRefresh& act, const ActContext& context);
 
 ActResult batchOf(const acts::Settle& act, const ActContext& context);
 ActResult batchOf(const acts::Undo& act, const ActContext& context);

@@ -477,6 +477,16 @@ const std::map<std::string, Reader, std::less<>>& readers() {
          auto place = m.text("place");
          return acts::TableauNoBout{std::move(place), readNoBout(m.text("choice"))};
        }},
+      {"derive_create",
+       [](Members& m) -> EventAct {
+         acts::DeriveCreate create;
+         create.stage = m.text("stage");
+         create.slice = m.text("slice");
+         create.selected = readTexts(m.need("selected"), "the selected fencers");
+         create.into = m.text("into");
+         return create;
+       }},
+      {"derive_refresh", [](Members&) -> EventAct { return acts::DeriveRefresh{}; }},
   };
   return table;
 }
@@ -496,7 +506,8 @@ std::string_view actName(const EventAct& act) {
       "move_back",    "place_set",     "referees_give", "pistes_free",     "bout_boxes",       "bout_hits",
       "bout_priority", "pool_out",     "card_note",    "card_take_back",   "exclude_black",    "settle",
       "undo",         "entries_import", "entry_doubtful", "rankings_set", "rankings_fill", "tableau_make",
-      "tableau_throw", "tableau_bring_back", "tableau_hits", "tableau_priority", "tableau_no_bout"};
+      "tableau_throw", "tableau_bring_back", "tableau_hits", "tableau_priority", "tableau_no_bout",
+      "derive_create", "derive_refresh"};
   return names[act.index()];
 }
 

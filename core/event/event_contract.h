@@ -138,6 +138,11 @@ struct CardTakeBack { std::string card; };
 struct ExcludeBlack { std::string fencer; };
 // `clash` is the key and `entry` the head's id, as the clashes part carries them.
 struct Settle { std::string clash; std::string entry; };
+// A new event made from a stage of this one: `into` is the event the service just created, `slice`
+// one of "all", "advanced", "eliminated", "men", "women", "selected" (then only `selected`).
+struct DeriveCreate { std::string stage, slice; std::vector<std::string> selected; std::string into; };
+// A derived event's fencers taken again from its source stage as it now stands.
+struct DeriveRefresh {};
 // The pairs of an undo record, written back; the record's label is the page's to show.
 struct Undo { std::vector<facts::FactPair> pairs; };
 
@@ -154,7 +159,8 @@ using EventAct =
                  acts::BoutHits, acts::BoutPriority, acts::PoolOut, acts::CardNote, acts::CardTakeBack,
                  acts::ExcludeBlack, acts::Settle, acts::Undo, acts::EntriesImport, acts::EntryDoubtful,
                  acts::RankingsSet, acts::RankingsFill, acts::TableauMake, acts::TableauThrow,
-                 acts::TableauBringBack, acts::TableauHits, acts::TableauPriority, acts::TableauNoBout>;
+                 acts::TableauBringBack, acts::TableauHits, acts::TableauPriority, acts::TableauNoBout,
+                 acts::DeriveCreate, acts::DeriveRefresh>;
 
 // An act the host will not carry out, and why, in one plain sentence.
 struct ActRefusal {

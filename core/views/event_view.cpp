@@ -22,7 +22,7 @@ nlohmann::ordered_json eventView(const engine::DerivedEvent& event, const facts:
   // The frame's members and the format editor's follow the members every view has had.
   auto view = jsonObject<17>("event", event.event, "fencers", members::fencers(event), "rounds", members::rounds(event),
                     "preset", members::preset(event), "stages", members::stages(event, facts), "exemptNow",
-                    members::exemptNow(event), "results", members::results(event), "source", members::source(event),
+                    members::exemptNow(event), "results", members::results(event), "source", members::source(event, facts),
                     "cards", members::cards(event, facts), "clashes", members::clashes(event, facts), "placement",
                     members::placement(event), "rankingColumns", members::rankingColumns(event, facts), "rankings",
                     members::rankings(event, facts), "poolsDrawn", members::poolsDrawn(event), "notDrawnIn",

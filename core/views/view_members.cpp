@@ -8,6 +8,7 @@
 #include "core/facts/fact_keys.h"
 #include "core/facts/read_fact.h"
 #include "core/views/clashes_json.h"
+#include "core/views/derive_json.h"
 #include "core/views/event_cards.h"
 #include "core/views/fencer_json.h"
 #include "core/views/placement_summary.h"
@@ -93,6 +94,7 @@ ordered_json stage(const engine::Stage& one, const ToolsOutside& outside, const 
   auto json = stageJson(one, scope, std::move(screen), piecesOf);
   addMember(json, "tools",
             piecesOf.empty() ? stageToolsJson(one, outside) : pieceReference(toolsPiece(piecesOf)));
+  addMember(json, "derive", deriveJson(one));
   return json;
 }
 
@@ -117,19 +119,8 @@ ordered_json results(const engine::DerivedEvent& event) {
                     "unplaced", jsonList(results.unplaced, notedFencerJson));
 }
 
-ordered_json source(const engine::DerivedEvent& event) {
-  if (!event.source) return nullptr;
-  const auto& status = *event.source;
-  const auto& source = status.source;
-  ordered_json parent = nullptr;
-  if (status.parentStage)
-    parent = jsonObject("id", engine::stageId(*status.parentStage), "kind", stageKindName(status.parentStage->kind),
-                        "stage", status.parentStage->stage, "ordinal", status.parentStage->ordinal);
-  return jsonObject("source",
-                    jsonObject("event", source.event, "stage", source.stage, "draw", source.draw, "slice",
-                               source.slice, "order", source.order),
-                    "parentStage", std::move(parent), "stale", status.stale, "currentDraw", status.currentDraw,
-                    "currentOrder", status.currentOrder);
+ordered_json source(const engine::DerivedEvent& event, const facts::FactMap& facts) {
+  return sourceJson(event, facts);
 }
 
 ordered_json cards(const engine::DerivedEvent& event, const facts::FactMap& facts) {

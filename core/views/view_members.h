@@ -29,7 +29,7 @@ nlohmann::ordered_json preset(const engine::DerivedEvent& event);  // the matchi
 nlohmann::ordered_json stageScreen(const engine::DerivedEvent& event, const facts::FactMap& facts,
                                    const engine::Stage& stage);
 // The stage's part: stageJson with its bouts labelled among the event's stages (bout_labels.h)
-// and its screen, then its `tools` (stageToolsJson).
+// and its screen, then its `tools` (stageToolsJson) and `derive` (deriveJson).
 nlohmann::ordered_json stage(const engine::DerivedEvent& event, const facts::FactMap& facts,
                              const engine::Stage& stage);
 // With `piecesOf` (the stage's part name), its largest members stand as references (stage_pieces.h).
@@ -38,7 +38,8 @@ nlohmann::ordered_json stage(const engine::Stage& stage, const ToolsOutside& out
 nlohmann::ordered_json stages(const engine::DerivedEvent& event, const facts::FactMap& facts);
 nlohmann::ordered_json exemptNow(const engine::DerivedEvent& event);
 nlohmann::ordered_json results(const engine::DerivedEvent& event);  // or null
-nlohmann::ordered_json source(const engine::DerivedEvent& event);   // or null
+// sourceJson (derive_json.h): null, or where a derived event's fencers came from.
+nlohmann::ordered_json source(const engine::DerivedEvent& event, const facts::FactMap& facts);
 nlohmann::ordered_json cards(const engine::DerivedEvent& event, const facts::FactMap& facts);
 nlohmann::ordered_json clashes(const engine::DerivedEvent& event, const facts::FactMap& facts);
 nlohmann::ordered_json placement(const engine::DerivedEvent& event);

@@ -28,7 +28,7 @@ std::vector<std::string> viewPartNames(const engine::DerivedEvent& event) {
 std::optional<nlohmann::ordered_json> viewPart(const engine::DerivedEvent& event, const facts::FactMap& facts,
                                                std::string_view name) {
   if (name == "status")
-    return jsonObject("event", event.event, "source", members::source(event), "placement", members::placement(event));
+    return jsonObject("event", event.event, "source", members::source(event, facts), "placement", members::placement(event));
   if (name == "frame") return framePartJson(event);
   if (name == "fencers")
     return jsonObject("fencers", members::fencers(event), "exemptNow", members::exemptNow(event), "rankingColumns",

@@ -28,6 +28,8 @@ inline const json poolsThenDe =
 class TableauEvent {
  public:
   const std::string event = "e1";
+  // The event whose page the acts are made on: another event of the same log when a test says so.
+  std::string actingOn = event;
 
   explicit TableauEvent(int count, const json& rounds = deOnly) {
     for (int number = 1; number <= count; ++number) add(number, true);
@@ -51,7 +53,7 @@ class TableauEvent {
     auto parsed = parseEventAct(act);
     if (auto* refusal = std::get_if<ActRefusal>(&parsed)) return *refusal;
     const auto map = log_.read();
-    const auto derived = engine::deriveEvent(map, event);
+    const auto derived = engine::deriveEvent(map, actingOn);
     auto random = [state = seed]() mutable {
       state = state * 6364136223846793005ULL + 1442695040888963407ULL;
       return state;
@@ -103,9 +105,9 @@ class TableauEvent {
   }
 
   // A part of the event's view, as the page gets it.
-  json part(const std::string& name) const {
+  json part(const std::string& name, const std::string& of = "") const {
     const auto map = log_.read();
-    return json::parse(views::viewPart(engine::deriveEvent(map, event), map, name).value().dump());
+    return json::parse(views::viewPart(engine::deriveEvent(map, of.empty() ? event : of), map, name).value().dump());
   }
 
   // Draws the first pools stage in pools of the first size option and fences every bout: the

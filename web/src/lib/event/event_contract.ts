@@ -128,7 +128,12 @@ export type EventAct =
   | { act: 'entry_doubtful'; fencer: string; entry: ImportedEntry; same: boolean }
   // ranking sources, and the ranks a fetched ranking fills
   | { act: 'rankings_set'; sources: string[] }
-  | { act: 'rankings_fill'; columns: RankingColumnFill[] };
+  | { act: 'rankings_fill'; columns: RankingColumnFill[] }
+  // events derived from a stage: fills the event the service just created (`into`) with the
+  // stage's slice (`selected` ids only for 'selected'), written without undo; and takes a derived
+  // event's fencers again from its source stage
+  | { act: 'derive_create'; stage: string; slice: DeriveSlice; selected: string[]; into: string }
+  | { act: 'derive_refresh' };
 
 // An entry list as the import panel holds it: the pasted text or the file's bytes in base64, the
 // column roles and the headings box as the organiser left them (absent: as the host read them).
@@ -486,6 +491,41 @@ export interface PoolTools {
   moveTo: { pool: number; count: number; label: Message }[];
 }
 
+export type DeriveSlice = 'all' | 'advanced' | 'eliminated' | 'men' | 'women' | 'selected';
+
+// Who a stage offers a new event, and the panel's rules as the host decides them.
+export interface DeriveOffer {
+  candidates: {
+    id: string;
+    name: string;
+    club: string;
+    gender: string; // 'men', 'women' or ''
+    place: number | null;
+    group: 'advanced' | 'eliminated';
+  }[];
+  // the slices offered, in the order of their buttons, each with the ids it ticks; `gender` is
+  // the new event's (null: the parent's), `plate` proposes the parent's category as its plate
+  slices: { slice: Exclude<DeriveSlice, 'selected'>; count: number; fencers: string[]; gender: 'men' | 'women' | null; plate: boolean }[];
+  // the slice the panel opens on when the parent is mixed, and otherwise
+  opening: { mixed: DeriveSlice; other: DeriveSlice };
+}
+
+// Where a derived event's fencers came from (the "status" part's `source`).
+export interface SourceStatus {
+  source: { event: string; stage: number; draw: string; slice: DeriveSlice; order: string[] };
+  parentStage: { id: string; kind: 'pools' | 'de'; stage: number; ordinal: number } | null;
+  stale: boolean;
+  currentDraw: string;
+  currentOrder: string[];
+  name: Message; // the source stage's name
+  refresh: boolean; // "Refresh from source" is offered
+}
+
+export interface StatusPart {
+  event: string;
+  source: SourceStatus | null;
+}
+
 export interface StagePart {
   id: string; // the tab's id: "pools", "pools-2", "elimination"
   tag: string; // "" for the first stage of its kind, else "-{ordinal}"
@@ -504,6 +544,8 @@ export interface StagePart {
   tableau?: TableauView | null;
   // pools stages: what the section says, worked out by the host (TableauStagePart for 'de')
   screen?: PoolsScreen;
+  // who the stage offers a new event (null while nobody)
+  derive?: DeriveOffer | null;
 }
 
 // A direct-elimination stage's part: the same members, with the tableau section's screen.

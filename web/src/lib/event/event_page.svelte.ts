@@ -18,6 +18,8 @@ export class EventPage {
   #read = $state(false);
   #device = $state('');
   #parts = $state.raw<Record<string, PartVersion>>({});
+  // The stage whose create-an-event panel is open: one at a time.
+  deriveOpen = $state<string | null>(null);
   #lastSyncOk = $state(true);
   #waiting = $state(0);
   #refused = $state(0);
