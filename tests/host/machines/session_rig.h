@@ -1,6 +1,6 @@
 #pragma once
-// A laptop's machines bridge for tests that run cyrano-sim against it: a data folder with the
-// machines tests' competition stored, the real listener on an ephemeral port answering machines on
+// A laptop's machines bridge for tests that run cyrano-sim against it, working on its own (no
+// online service): a data folder with the machines tests' competition stored, the real listener on an ephemeral port answering machines on
 // `machinesPort`, the session commands on a domain thread, and the bouts stored read back.
 
 #include <chrono>
@@ -19,7 +19,6 @@
 #include "host/sync/sync_commands.h"
 #include "tests/host/machines/loopback.h"
 #include "tests/host/machines/session_fixture.h"
-#include "tests/host/net/net_test_support.h"
 #include "tests/support/scratch_folder.h"
 
 namespace varnel::machines::testing {
@@ -38,7 +37,7 @@ class SessionRig {
     sync::addSyncCommands(table, store::StoreSettings{folder_.path()},
                           sync::SyncSettings{sync::deviceOrOnline(folder_.path())}, link_, &own);
     addSessionCommands(table, listener_,
-                       {.dataDir = folder_.path(), .serviceBase = service_.base(), .link = link_, .stores = std::move(own),
+                       {.dataDir = folder_.path(), .serviceBase = std::nullopt, .link = link_, .stores = std::move(own),
                         .tick = std::chrono::milliseconds(20)});
     dispatcher_.emplace(std::move(table));
     onDomain_.emplace(link_->attach(*dispatcher_));
@@ -72,7 +71,6 @@ class SessionRig {
 
  private:
   varnel::testing::ScratchFolder folder_;
-  net::testing::StandInService service_;
   Listener listener_;
   EventRecorder events_;
   std::shared_ptr<sync::DomainLink> link_ = std::make_shared<sync::DomainLink>();
