@@ -5,7 +5,7 @@
 # over a virtual cable, as at a venue. A measurement, not a test: it prints
 #   - the datagrams the machines sent, and those Varnel heard and sent (from its trace);
 #   - the ENDs acknowledged and the END -> ACK time (median, 99th percentile), as the machines
-#     measure it, which holds the durable write of each result;
+#     measure it and as Varnel's trace shows it, which holds the durable write of each result;
 #   - one durable commit of a result (bench_store's BM_WriteBatchSynchronousFull), measured
 #     while the machines are at full load.
 # Needs root (network namespaces) and port 50100: on a shared machine run it under the lock that
@@ -60,10 +60,21 @@ sleep 1
 count() { jq -r "$1" "$work/trace.jsonl" | sort | uniq -c | awk '{ printf "%s%s %s", sep, $2, $1; sep = ", " }'; }
 heard=$(jq -r 'select(.way == "in") | 1' "$work/trace.jsonl" | wc -l)
 said=$(jq -r 'select(.way == "out") | 1' "$work/trace.jsonl" | wc -l)
+# Inside Varnel: from the first END of a bout heard to the ACK it sent that machine.
+inside=$(jq -rs 'reduce .[] as $line ({waiting: {}, times: []};
+    ($line.text | split("|")) as $fields | ($line.peer | split(":")[0]) as $machine
+    | if $line.way == "in" and $fields[2] == "INFO" and $fields[14] == "E" then
+        (if .waiting[$machine] == null then .waiting[$machine] = $line.ms else . end)
+      elif $line.way == "out" and $fields[2] == "ACK" and .waiting[$machine] != null then
+        .times += [$line.ms - .waiting[$machine]] | .waiting[$machine] = null
+      else . end)
+  | .times | sort | "median \(.[(length * 0.5 | ceil) - 1] * 10 | round / 10), p99 \(.[(length * 0.99 | ceil) - 1] * 10 | round / 10), max \(.[-1] * 10 | round / 10)"' \
+  "$work/trace.jsonl")
 commit=$(jq -r '.benchmarks[0] | "\(.real_time * 1000 | round / 1000) \(.time_unit)"' "$work/commit.json")
 
 echo "machines load run: $machines machines, an INFO every 100 ms each, ${seconds} s, against varnel --serve"
 sed -n 's/^/  machines: /p' "$work/machines.out" | grep -v '^  machines: \[' || true
 echo "  varnel heard $heard ($(count 'select(.way == "in") | .text | split("|")[2]'))"
 echo "  varnel sent $said ($(count 'select(.way == "out") | .text | split("|")[2]'))"
+echo "  END heard -> ACK sent, inside varnel, ms: $inside"
 echo "  one durable commit of a result, under this load: $commit"
