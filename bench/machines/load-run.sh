@@ -9,7 +9,8 @@
 #   - one durable commit of a result (bench_store's BM_WriteBatchSynchronousFull), measured
 #     while the machines are at full load.
 # Needs root (network namespaces) and port 50100: on a shared machine run it under the lock that
-# every user of that port takes. `load-run.sh BUILD [MACHINES] [SECONDS]`
+# every user of that port takes. `load-run.sh BUILD [MACHINES] [SECONDS]`; with LOAD_RUN_TRACE=FILE
+# Varnel's trace of the run is kept there (cyrano-sim --replay plays it again).
 set -euo pipefail
 build=${1:-build}
 machines=${2:-40}
@@ -33,7 +34,9 @@ start_varnel VARNEL_CYRANO_TRACE="$work/trace.jsonl"
 status=$(bridge machines_open "{\"id\":\"$competition\"}")
 [[ "$status" == 200 ]] || { echo "machines_open answered $status: $(cat "$work/answer")"; exit 1; }
 
-# A bout of about 4 s: hits, a halt with a card, a double, the end.
+# A bout of about 4 s: hits, a halt with a card, a double, the end. The machines are switched on
+# one after another over one bout's length, as a venue's pistes do not all end bouts at the same
+# instant; started together, all 40 ENDs arrive in one burst and wait for one another.
 cat > "$work/bout" <<'BOUT'
 0    fence
 0.5  touch right
@@ -48,7 +51,7 @@ cat > "$work/bout" <<'BOUT'
 3.9  end
 BOUT
 in_machines "$bin/cyrano-sim" --host "$host_ip" --pistes "$machines" --bind "$first_machine_ip" \
-  --bout "$work/bout" --info-every 0.1 --for "$seconds" --quiet > "$work/machines.out" 2>&1 &
+  --bout "$work/bout" --info-every 0.1 --spread 4 --for "$seconds" --quiet > "$work/machines.out" 2>&1 &
 machines_pid=$!
 # Halfway through, one durable commit measured beside the machines' load.
 sleep "$((seconds / 2))"
@@ -56,6 +59,7 @@ sleep "$((seconds / 2))"
   > "$work/commit.json" 2> /dev/null
 wait "$machines_pid" || true
 sleep 1
+[[ -z "${LOAD_RUN_TRACE:-}" ]] || cp "$work/trace.jsonl" "$LOAD_RUN_TRACE"
 
 count() { jq -r "$1" "$work/trace.jsonl" | sort | uniq -c | awk '{ printf "%s%s %s", sep, $2, $1; sep = ", " }'; }
 heard=$(jq -r 'select(.way == "in") | 1' "$work/trace.jsonl" | wc -l)

@@ -65,6 +65,9 @@ int fenceBouts(const SimOptions& options, std::ostream& out) {
                      .protocol = options.protocol,
                      .varnel = varnel,
                      .script = &script,
+                     .startAt = start + (options.spread ? duration(*options.spread * static_cast<double>(index) /
+                                                                   static_cast<double>(options.pistes.size()))
+                                                        : SimClock::duration{}),
                      .infoEvery = options.infoEvery ? std::optional(duration(*options.infoEvery)) : std::nullopt,
                      .stopAt = options.runFor ? std::optional(start + duration(*options.runFor)) : std::nullopt,
                      .untilStop = options.runFor && !options.mustFinish,

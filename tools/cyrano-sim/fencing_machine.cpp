@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <thread>
 
 #include "core/cyrano/datagram_bytes.h"
 #include "core/cyrano/parse.h"
@@ -97,6 +98,7 @@ std::optional<SimClock::time_point> FencingMachine::nextDue() const {
 }
 
 MachineTally FencingMachine::run() {
+  std::this_thread::sleep_until(plan_.startAt);
   auto now = SimClock::now();
   if (plan_.infoEvery) nextInfo_ = now + *plan_.infoEvery;
   send("NEXT", now);

@@ -24,6 +24,7 @@ struct MachinePlan {
   std::string protocol;
   machines::Ipv4Endpoint varnel;
   const BoutScript* script = nullptr;
+  SimClock::time_point startAt{};                 // the machine is switched on then
   std::optional<SimClock::duration> infoEvery{};  // an INFO this often, whatever happens
   std::optional<SimClock::time_point> stopAt{};
   bool untilStop = false;  // a machine with nothing left goes on (reporting, when asked to) until stopAt

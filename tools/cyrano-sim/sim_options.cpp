@@ -33,7 +33,7 @@ std::optional<std::array<std::uint8_t, 4>> ipv4(const std::string& text) {
 
 bool takesValue(std::string_view name) {
   for (const auto* known : {"--host", "--piste", "--pistes", "--protocol", "--port", "--bind", "--bind-port", "--script",
-                            "--bout", "--replay", "--info-every", "--for", "--within"})
+                            "--bout", "--replay", "--info-every", "--for", "--within", "--spread"})
     if (name == known) return true;
   return false;
 }
@@ -79,10 +79,10 @@ ParsedOptions parseOptions(std::span<const std::string_view> arguments) {
       const auto port = portNumber(value);
       if (!port || (name == "--port" && *port == 0)) return {std::nullopt, std::string(name) + " needs a port number"};
       (name == "--port" ? options.port : options.bindPort) = *port;
-    } else if (name == "--info-every" || name == "--for" || name == "--within") {
+    } else if (name == "--info-every" || name == "--for" || name == "--within" || name == "--spread") {
       const auto duration = seconds(value);
       if (!duration) return {std::nullopt, std::string(name) + " needs a number of seconds above 0"};
-      (name == "--info-every" ? options.infoEvery : options.runFor) = *duration;
+      (name == "--info-every" ? options.infoEvery : name == "--spread" ? options.spread : options.runFor) = *duration;
       options.mustFinish = options.mustFinish || name == "--within";
     } else {
       (name == "--script" ? options.script : name == "--bout" ? options.bout : options.replay) = value;

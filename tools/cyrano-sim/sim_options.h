@@ -27,6 +27,7 @@ struct SimOptions {
   std::optional<double> infoEvery;    // seconds between the INFO every machine sends all the time
   std::optional<double> runFor;       // seconds after which the machines stop
   bool mustFinish = false;            // every piste must be done by then (--within)
+  std::optional<double> spread;       // seconds over which the machines' starts are spread evenly
   bool quiet = false;                 // only the summary, not every datagram
 };
 
@@ -38,7 +39,7 @@ struct ParsedOptions {
 inline constexpr std::string_view simUsage =
     "usage: cyrano-sim [--host ADDR] [--port N] [--bind ADDR] [--bind-port N] [--protocol EFP1|EFP1.1]\n"
     "                  [--piste NAME]... [--pistes N] [--script FILE | --bout FILE | --replay TRACE]\n"
-    "                  [--info-every SECONDS] [--for SECONDS | --within SECONDS] [--quiet]\n"
+    "                  [--info-every SECONDS] [--for SECONDS | --within SECONDS] [--spread SECONDS] [--quiet]\n"
     "  --script FILE   run the commands of FILE (see `help` at the prompt) on one machine\n"
     "  --bout FILE     each machine asks for its bouts (NEXT) and fences every bout it is shown with\n"
     "                  the steps of FILE, until it is shown none: lines `SECONDS ACTION`, actions\n"
@@ -53,6 +54,7 @@ inline constexpr std::string_view simUsage =
     "  --info-every S  every machine also sends INFO every S seconds (a load)\n"
     "  --for S         stop after S seconds\n"
     "  --within S      stop after S seconds at the latest; a piste not done by then is a failure\n"
+    "  --spread S      start the machines one after another over S seconds, not all at once\n"
     "Exit 0 when every END was acknowledged, 1 otherwise or on a missed expectation, 2 on a mistake.";
 
 ParsedOptions parseOptions(std::span<const std::string_view> arguments);
