@@ -30,7 +30,7 @@ event=5f0c2a9e-7d41-4c1b-9e2a-0b6f3c8d1e57
 pistes=4
 competition_with_pools "$competition" "$event" "$pistes" 6
 machines_network "$pistes"
-start_varnel
+start_varnel VARNEL_CYRANO_TRACE="$work/trace.jsonl"
 
 status=$(bridge cyrano_status '{}')
 grep -q '"listening":true' "$work/answer" || { echo "varnel is not listening: $(cat "$work/answer")"; exit 1; }
@@ -97,5 +97,8 @@ sheets=$(jq -r '.stages[0] | [.summary.remaining, .summary.complete,
                 ([.pools.pools[].bouts[] | select(.result != null)] | length)] | @tsv' "$work/view.json")
 [[ "$sheets" == $'0\ttrue\t60' ]] \
   || { echo "the pool sheets do not hold every result (remaining, complete, scored: $sheets)"; exit 1; }
+# The serve mode's trace holds every datagram both ways: an ACK sent for each bout.
+acks=$(jq -r 'select(.way == "out" and (.text | startswith("|EFP1|ACK|"))) | .peer' "$work/trace.jsonl" | wc -l)
+[[ "$acks" == 60 ]] || { echo "the trace holds $acks ACKs, not 60"; exit 1; }
 echo "machines end-to-end: $pistes machines fenced 60 pool bouts; every result in the pool sheets," \
   "END -> ACK $(sed -n 's/^END -> ACK ms: //p' "$work/trial.out") ms"
