@@ -71,7 +71,8 @@ int fenceBouts(const SimOptions& options, std::ostream& out) {
                      .infoEvery = options.infoEvery ? std::optional(duration(*options.infoEvery)) : std::nullopt,
                      .stopAt = options.runFor ? std::optional(start + duration(*options.runFor)) : std::nullopt,
                      .untilStop = options.runFor && !options.mustFinish,
-                     .quiet = options.quiet};
+                     .quiet = options.quiet,
+                     .repeat = std::chrono::seconds(1)};
     machines.push_back(std::make_unique<FencingMachine>(std::move(plan), std::move(std::get<machines::UdpSocket>(bound)), printer));
   }
 
