@@ -7,6 +7,8 @@
 
 #include "host/bridge/dispatcher.h"
 #include "host/embedded_pages.h"
+#include "host/machines/datagram_trace.h"
+#include "host/machines/machines_state.h"
 #include "host/machines/machines.h"
 #include "host/page_commands.h"
 #include "host/sync/domain_link.h"
@@ -31,6 +33,7 @@ std::optional<std::filesystem::path> windowCheckSnapshot() {
 int runWindows(const settings::Settings& chosen, char** argv) {
   // 1. The machine bridge's socket, before any window. A failure is kept for `cyrano_status`.
   auto listener = machines::openListener();
+  if (listener.machines) listener.machines->setTrace(machines::traceFromEnvironment());
 
   // 2. The page commands, run one at a time on the domain thread.
   auto syncLink = std::make_shared<sync::DomainLink>();

@@ -4,6 +4,8 @@
 
 #include "host/bridge/dispatcher.h"
 #include "host/embedded_pages.h"
+#include "host/machines/datagram_trace.h"
+#include "host/machines/machines_state.h"
 #include "host/machines/machines.h"
 #include "host/page_commands.h"
 #include "host/sync/domain_link.h"
@@ -17,6 +19,7 @@ int runServeMode(const settings::Settings& settings) {
   serve::blockStopSignals();
 
   auto listener = machines::openListener();
+  if (listener.machines) listener.machines->setTrace(machines::traceFromEnvironment());
   auto syncLink = std::make_shared<sync::DomainLink>();
   bridge::Dispatcher dispatcher(pageCommands(listener, settings, syncLink));
   auto syncOnDomain = syncLink->attach(dispatcher);

@@ -18,6 +18,8 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   # headless checks: a virtual display for the window, a browser for the pages
   xvfb xauth chromium
+  # the machines' end-to-end check and load run: a bridge client, JSON reading, network namespaces
+  curl jq iproute2
   # pdftoppm, which turns the browser suite's printed pages into pictures to look at
   poppler-utils
 )

@@ -2,7 +2,6 @@
 #include <memory>
 #include <string>
 
-#include "core/cyrano/datagram_bytes.h"
 #include "host/machines/cyrano_status.h"
 #include "host/machines/interface_listing.h"
 #include "host/machines/machines.h"
@@ -26,8 +25,8 @@ bridge::Outcome send(const std::shared_ptr<Machines>& machines, const nlohmann::
   if (!machine) return bridge::Refusal{"No machine on that piste"};
   // Answers go to the Cyrano port, whichever port the machine last sent from.
   const Ipv4Endpoint destination{machine->address, machines->machinesPort()};
-  const auto bytes = cyrano::encodeDatagram(args["text"].get<std::string>());
-  if (const auto failure = machines->socket().sendTo(bytes, destination)) return bridge::Refusal{failure->text()};
+  if (const auto failure = machines->sendText(args["text"].get<std::string>(), destination))
+    return bridge::Refusal{failure->text()};
   return bridge::Answer(nullptr);
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/cyrano/datagram_bytes.h"
+
 namespace varnel::machines {
 
 Machines::Machines(UdpSocket socket, WakePipe wake, std::uint16_t machinesPort)
@@ -62,6 +64,31 @@ void Machines::heard(const std::string& piste, const std::string& text) const {
     hearing = hearing_;
   }
   if (hearing) hearing(piste, text);
+}
+
+void Machines::setTrace(std::shared_ptr<DatagramTrace> trace) {
+  std::lock_guard lock(traceLock_);
+  trace_ = std::move(trace);
+}
+
+void Machines::traceHeard(Ipv4Endpoint from, std::string_view text) const {
+  std::shared_ptr<DatagramTrace> trace;
+  {
+    std::lock_guard lock(traceLock_);
+    trace = trace_;
+  }
+  if (trace) trace->record(DatagramTrace::Way::In, from, text);
+}
+
+std::optional<SystemError> Machines::sendText(std::string_view text, Ipv4Endpoint to) const {
+  std::shared_ptr<DatagramTrace> trace;
+  {
+    std::lock_guard lock(traceLock_);
+    trace = trace_;
+  }
+  // Recorded before it leaves, so that an answer heard at once is never traced ahead of it.
+  if (trace) trace->record(DatagramTrace::Way::Out, to, text);
+  return socket_.sendTo(cyrano::encodeDatagram(text), to);
 }
 
 std::size_t Machines::pisteCount() const {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "host/bridge/command_table.h"
+#include "host/machines/datagram_trace.h"
 #include "host/machines/udp_socket.h"
 #include "host/machines/wake_pipe.h"
 
@@ -45,7 +46,14 @@ class Machines {
   std::optional<Ipv4Endpoint> machineOn(const std::string& piste) const;
   std::size_t pisteCount() const;
 
-  // Receiving and sending share the socket without a lock; the kernel serialises datagrams.
+  // From now on every datagram heard and sent is also recorded in `trace` (nothing: none).
+  void setTrace(std::shared_ptr<DatagramTrace> trace);
+  // The receive thread's record of a datagram heard.
+  void traceHeard(Ipv4Endpoint from, std::string_view text) const;
+  // Sends `text` to `to` as one datagram of ISO-8859-1 bytes, recorded in the trace. Receiving
+  // and sending share the socket without a lock; the kernel serialises datagrams.
+  std::optional<SystemError> sendText(std::string_view text, Ipv4Endpoint to) const;
+
   const UdpSocket& socket() const { return socket_; }
   std::uint16_t listeningPort() const { return socket_.localPort(); }
   std::uint16_t machinesPort() const { return machinesPort_; }
@@ -66,6 +74,8 @@ class Machines {
   std::uint64_t heardCount_ = 0;
   mutable std::mutex hearingLock_;
   Hearing hearing_;
+  mutable std::mutex traceLock_;
+  std::shared_ptr<DatagramTrace> trace_;
   std::thread receiver_;
 };
 

@@ -38,6 +38,7 @@ Wait waitForDatagram(int socket, int wake) {
 void handOn(Machines& machines, std::span<const std::uint8_t> bytes, Ipv4Endpoint from,
             const bridge::EventSink& emit) {
   std::string text = cyrano::decodeDatagram(bytes);
+  machines.traceHeard(from, text);
   const auto piste = cyrano::pisteKey(text);
   if (!piste) return;
   // Registered before the pages hear of it, so an immediate answer finds the machine.

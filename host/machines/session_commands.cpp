@@ -3,7 +3,6 @@
 #include <map>
 #include <utility>
 
-#include "core/cyrano/datagram_bytes.h"
 #include "core/json/bounded_json.h"
 #include "host/machines/cyrano_status.h"
 #include "host/machines/interface_listing.h"
@@ -40,7 +39,7 @@ void sendToPiste(const std::shared_ptr<Machines>& machines, const std::string& p
   if (!machines) return;
   const auto machine = machines->machineOn(piste);
   if (!machine) return;
-  (void)machines->socket().sendTo(cyrano::encodeDatagram(text), {machine->address, machines->machinesPort()});
+  (void)machines->sendText(text, {machine->address, machines->machinesPort()});
 }
 
 std::optional<std::vector<std::string>> textList(const json& value) {

@@ -1,60 +1,36 @@
 #!/usr/bin/env bash
-# A simulated scoring machine talks to a running `varnel --serve` as a real one would: from its own
+# Simulated scoring machines talk to a running `varnel --serve` as real ones would: from their own
 # network host (a network namespace with a virtual cable), both sides on the Cyrano port 50100.
-# Proves: the machine's piste is registered and its datagrams reach the pages as `cyrano` events,
-# and a `cyrano_send` from a page reaches the machine.
+# Proves: a machine's piste is registered and its datagrams reach the pages as `cyrano` events,
+# and a `cyrano_send` from a page reaches the machine. Then the venue trial: four pistes, an
+# event's pools drawn on them, one machine per piste fencing every bout it is shown to the end;
+# every result lands in the pool sheets, each stored before the machine's END is acknowledged,
+# within a second of it.
 set -euo pipefail
 build=${1:-build}
 bin="$build/bin"
+source "$(dirname "$0")/../machines/varnel-and-machines.sh"
 
-if [[ $(id -u) -ne 0 ]] || ! ip netns list >/dev/null 2>&1; then
+if ! can_make_namespaces; then
   echo "machines end-to-end: skipped (needs root and network namespaces)"
   exit 0
 fi
 
 work=$(mktemp -d)
-namespace="varnel-machine-$$"
-host_side="vmh$$"
-machine_side="vmm$$"
-# A private link between this host and the simulated machine, inside namespaces made here.
-host_ip=10.231.77.1
-machine_ip=10.231.77.2
-varnel_pid=""
 events_pid=""
-
 cleanup() {
   [[ -n "$events_pid" ]] && kill "$events_pid" 2>/dev/null || true
-  [[ -n "$varnel_pid" ]] && kill "$varnel_pid" 2>/dev/null && wait "$varnel_pid" 2>/dev/null || true
-  ip link del "$host_side" 2>/dev/null || true
-  ip netns del "$namespace" 2>/dev/null || true
+  stop_all
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-ip netns add "$namespace"
-ip link add "$host_side" type veth peer name "$machine_side"
-ip link set "$machine_side" netns "$namespace"
-ip addr add "$host_ip/30" dev "$host_side"
-ip link set "$host_side" up
-ip netns exec "$namespace" ip addr add "$machine_ip/30" dev "$machine_side"
-ip netns exec "$namespace" ip link set "$machine_side" up
-ip netns exec "$namespace" ip link set lo up
-
-"$bin/varnel" --serve --port 0 --data-dir "$work/data" > "$work/varnel.out" 2> "$work/varnel.err" &
-varnel_pid=$!
-for _ in $(seq 100); do
-  grep -q 'http://127.0.0.1:' "$work/varnel.out" 2>/dev/null && break
-  sleep 0.1
-done
-address=$(grep -o 'http://127.0.0.1:[0-9]*/' "$work/varnel.out" | head -n 1)
-[[ -n "$address" ]] || { echo "varnel did not start:"; cat "$work/varnel.err"; exit 1; }
-secret=$(curl -s "$address" | grep -o 'name="varnel-secret" content="[0-9a-f]*"' | grep -o '[0-9a-f]\{16,\}')
-[[ -n "$secret" ]] || { echo "no secret in the served page"; exit 1; }
-
-bridge() {
-  curl -s -o "$work/answer" -w '%{http_code}' -X POST -H "x-varnel-secret: $secret" \
-    -H 'content-type: application/json' --data "$2" "${address}bridge/$1"
-}
+competition=0d6b6f1e-2c3a-4b5c-8d9e-0f1a2b3c4d5e
+event=5f0c2a9e-7d41-4c1b-9e2a-0b6f3c8d1e57
+pistes=4
+competition_with_pools "$competition" "$event" "$pistes" 6
+machines_network "$pistes"
+start_varnel VARNEL_CYRANO_TRACE="$work/trace.jsonl"
 
 status=$(bridge cyrano_status '{}')
 grep -q '"listening":true' "$work/answer" || { echo "varnel is not listening: $(cat "$work/answer")"; exit 1; }
@@ -70,7 +46,7 @@ info state F score 2 1 right.name "E. DURAND" left.name "K. NAGY"
 expect DISP 10
 info state E score 5 3 status V D
 SCRIPT
-ip netns exec "$namespace" "$bin/cyrano-sim" --host "$host_ip" --piste "Piste 7" --script "$work/machine.script" \
+in_machines "$bin/cyrano-sim" --host "$host_ip" --piste "Piste 7" --script "$work/machine.script" \
   > "$work/machine.out" 2>&1 &
 machine_pid=$!
 
@@ -91,3 +67,38 @@ sleep 0.3
 heard=$(grep -c '^data: {"piste":"Piste 7","text":"|EFP1|' "$work/events" || true)
 [[ "$heard" -ge 3 ]] || { echo "expected 3 datagrams handed to the pages, saw $heard:"; cat "$work/events"; exit 1; }
 echo "machines end-to-end: machine on $machine_ip heard ($heard datagrams), DISP delivered, unknown piste refused"
+
+# The venue trial. The Machines page is open on the competition, as on the venue's laptop.
+status=$(bridge machines_open "{\"id\":\"$competition\",\"venuePistes\":[\"1\",\"2\",\"3\",\"4\"]}")
+[[ "$status" == 200 ]] || { echo "machines_open answered $status: $(cat "$work/answer")"; exit 1; }
+cat > "$work/bout" <<'BOUT'
+0    fence
+0.05 touch right
+0.1  touch left
+0.15 double
+0.2  halt
+0.2  card yellow left
+0.25 fence
+0.3  score 5 3
+0.35 end
+BOUT
+in_machines "$bin/cyrano-sim" --host "$host_ip" --pistes "$pistes" --bind "$first_machine_ip" \
+  --bout "$work/bout" --within 45 --quiet > "$work/trial.out" 2>&1 \
+  || { echo "the machines did not fence every bout:"; cat "$work/trial.out"; exit 1; }
+grep -q "^machines $pistes for .*, $pistes with nothing left$" "$work/trial.out" &&
+  grep -q '^bouts acknowledged 60, refused 0, unanswered 0$' "$work/trial.out" \
+  || { echo "the machines' summary is not the trial's:"; cat "$work/trial.out"; exit 1; }
+slowest=$(sed -n 's/^END -> ACK ms: .*max \([0-9.]*\)$/\1/p' "$work/trial.out")
+awk -v slowest="$slowest" 'BEGIN { exit !(slowest != "" && slowest < 1000) }' \
+  || { echo "a result was acknowledged more than a second after its END:"; cat "$work/trial.out"; exit 1; }
+
+"$bin/varnel-cli" view --db "$work/data/competition-$competition.sqlite" --event "$event" > "$work/view.json"
+sheets=$(jq -r '.stages[0] | [.summary.remaining, .summary.complete,
+                ([.pools.pools[].bouts[] | select(.result != null)] | length)] | @tsv' "$work/view.json")
+[[ "$sheets" == $'0\ttrue\t60' ]] \
+  || { echo "the pool sheets do not hold every result (remaining, complete, scored: $sheets)"; exit 1; }
+# The serve mode's trace holds every datagram both ways: an ACK sent for each bout.
+acks=$(jq -r 'select(.way == "out" and (.text | startswith("|EFP1|ACK|"))) | .peer' "$work/trace.jsonl" | wc -l)
+[[ "$acks" == 60 ]] || { echo "the trace holds $acks ACKs, not 60"; exit 1; }
+echo "machines end-to-end: $pistes machines fenced 60 pool bouts; every result in the pool sheets," \
+  "END -> ACK $(sed -n 's/^END -> ACK ms: //p' "$work/trial.out") ms"

@@ -63,6 +63,16 @@ class ServiceProgram {
     output_ = nullptr;
   }
 
+  // The next line the program prints after its first (a sign-in code, in development), without
+  // its line break; empty once it has stopped.
+  std::string nextLine() {
+    char line[512] = {};
+    if (output_ == nullptr || std::fgets(line, sizeof line, output_) == nullptr) return {};
+    std::string text(line);
+    if (text.ends_with('\n')) text.pop_back();
+    return text;
+  }
+
   // The program's resident memory at its highest so far, in bytes.
   std::size_t peakMemory() const {
     std::ifstream status("/proc/" + std::to_string(child_) + "/status");

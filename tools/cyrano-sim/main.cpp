@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "tools/cyrano-sim/fence_run.h"
+#include "tools/cyrano-sim/replay.h"
 #include "tools/cyrano-sim/sim_options.h"
 #include "tools/cyrano-sim/sim_session.h"
 #include "tools/cyrano-sim/words.h"
@@ -104,6 +106,8 @@ int main(int argc, char** argv) {
     return parsed.problem.empty() ? exitDone : exitUsage;
   }
   const auto& options = *parsed.options;
+  if (options.bout) return varnel::sim::fenceBouts(options, std::cout);
+  if (options.replay) return varnel::sim::replayTrace(options, std::cout);
 
   std::ifstream script;
   if (options.script) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/cyrano/message.h"
+#include "tools/cyrano-sim/bout_script.h"
 
 namespace varnel::sim {
 
@@ -21,6 +22,12 @@ class SimulatedMachine {
 
   // Takes the bout a DISP shows, as a machine does; a DISP without a bout clears it.
   void show(const cyrano::CyranoMessage& display);
+
+  // A step of a bout script on the bout shown.
+  void play(const BoutStep& step) { applyStep(step, state_); }
+  void setStopwatch(std::string text) { state_.stopwatch = std::move(text); }
+  // The bout is over and acknowledged: the machine waits for the next one.
+  void wait() { state_.state = "W"; }
 
   // The datagram text of `command` ("INFO", "NEXT", "PREV", "HELLO", ...) with what is shown.
   std::string message(std::string_view command) const;

@@ -1,7 +1,9 @@
 // The machines' session in the host, end to end on the loopback interface: a page opens it through
-// the command table, a stand-in machine speaks to the real listener, and what it is answered
-// and what is stored in the competition's SQLite file are read back.
+// the command table, a stand-in machine speaks to the real listener, and what it is answered,
+// what is stored in the competition's SQLite file and what the real varnel-service keeps are read
+// back.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
 #include <functional>
@@ -18,8 +20,9 @@
 #include "host/sync/sync_commands.h"
 #include "tests/host/machines/loopback.h"
 #include "tests/host/machines/session_fixture.h"
-#include "tests/host/net/net_test_support.h"
+#include "host/store/local_records.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/service_program.h"
 
 namespace varnel::machines {
 namespace {
@@ -101,7 +104,7 @@ class MachineSessionLoopback : public ::testing::Test {
   Competition competition;
   varnel::testing::ScratchFolder folder{"machine-loopback"};
   testing::EventRecorder events;
-  net::testing::StandInService service;
+  varnel::testing::ServiceProgram service{folder.path() / "service"};
   const UdpSocket machine = loopbackSocket();
   const UdpSocket answers = loopbackSocket();
   Listener listener = openListener({.listen = 0, .machines = answers.localPort()});
@@ -177,11 +180,41 @@ TEST_F(MachineSessionLoopback, ASessionReplacedOnASwitchOfCompetitionHandsOverIt
   EXPECT_TRUE(unanswered("|EFP1|NEXT|3|%|"));
 }
 
+// Signs the owner in to the service with the code it prints, as a person types it in, and
+// leaves the laptop signed in: its records hold the token and the account.
+void signInForReal(varnel::testing::ServiceProgram& service, const std::filesystem::path& dataDir,
+                   httplib::Client& client, std::string& token) {
+  const std::string email = "owner@club.fr";
+  ASSERT_EQ(client.Post("/api/sign-in", json{{"email", email}}.dump(), "application/json")->status, 200);
+  const auto line = service.nextLine();
+  ASSERT_TRUE(line.starts_with("sign-in code for " + email + ": ")) << line;
+  const auto confirmed = client.Post("/api/sign-in/code", json{{"email", email}, {"code", line.substr(line.rfind(' ') + 1)}}.dump(),
+                                     "application/json");
+  ASSERT_EQ(confirmed->status, 200) << confirmed->body;
+  const auto answer = json::parse(confirmed->body);
+  token = answer["token"].get<std::string>();
+  auto records = std::get<store::LocalRecords>(store::LocalRecords::open(dataDir));
+  ASSERT_FALSE(store::failed(records.write(store::localKeys::token, token)));
+  ASSERT_FALSE(store::failed(records.write(store::localKeys::account, answer["account"].dump())));
+}
+
 TEST_F(MachineSessionLoopback, SignedInTheMachinesStateIsPostedForTheHallScreens) {
-  const std::string path = "/competitions/" + testing::competitionId;
-  service.answer("GET " + path, {200, R"({"competition":{"name":"Open de Paris","published":true,"slug":"open"}})"});
-  service.answer("POST " + path + "/machines", {200, R"({"kept":1})"});
-  net::testing::signIn(folder.path());
+  ASSERT_GT(service.port(), 0);
+  httplib::Client client("127.0.0.1", service.port());
+  std::string token;
+  signInForReal(service, folder.path(), client, token);
+  ASSERT_FALSE(HasFatalFailure());
+  const httplib::Headers bearer{{"authorization", "Bearer " + token}};
+  // The competition as the laptop uploads it, with its own ids, then published.
+  const std::string path = "/api/competitions/" + testing::competitionId;
+  const json uploadedEvents = {{{"id", competition.event}, {"weapon", "epee"}, {"gender", "women"}, {"category", "Senior"}}};
+  const auto uploaded = client.Post("/api/competitions", bearer,
+                                    httplib::Params{{"id", testing::competitionId}, {"name", "Open de Paris"},
+                                                    {"starts", "2026-12-14"}, {"days", "1"}, {"events", uploadedEvents.dump()}});
+  ASSERT_EQ(uploaded->status, 200) << uploaded->body;
+  ASSERT_EQ(client.Post(path, bearer, httplib::Params{{"action", "publish"}, {"published", "yes"}})->status, 200);
+  const auto slug = json::parse(client.Get(path, bearer)->body)["competition"]["slug"].get<std::string>();
+
   ASSERT_FALSE(bridge::refused(call("machines_open", json{{"id", testing::competitionId}})));
   auto fencing = testing::command("INFO");
   fencing.state = "F";
@@ -193,22 +226,21 @@ TEST_F(MachineSessionLoopback, SignedInTheMachinesStateIsPostedForTheHallScreens
   // The read competition names the view and links the hall screen.
   EXPECT_TRUE(eventWhere("machines_state", 0, [&](const json& payload) {
     return payload["competition"] == "Open de Paris" &&
-           payload["setup"]["hallUrl"] == service.base() + "/live/open/pistes";
+           payload["setup"]["hallUrl"] == service.base() + "/live/" + slug + "/pistes";
   }));
-  std::optional<net::testing::SeenRequest> posted;
-  for (int tries = 0; tries < 100 && !posted; ++tries) {
-    for (const auto& seen : service.seen())
-      if (seen.method == "POST" && seen.path == "/api" + path + "/machines") posted = seen;
-    if (!posted) events.waitFor(events.waitFor(0).size() + 1, std::chrono::milliseconds(50));
+  // What the service keeps for the hall screens, once the post has reached it.
+  json kept;
+  for (int tries = 0; tries < 100 && kept.empty(); ++tries) {
+    const auto answer = client.Get(path + "/machines", bearer);
+    ASSERT_EQ(answer->status, 200) << answer->body;
+    if (const auto pistes = json::parse(answer->body)["pistes"]; !pistes.empty()) kept = pistes;
+    if (kept.empty()) events.waitFor(events.waitFor(0).size() + 1, std::chrono::milliseconds(50));
   }
-  ASSERT_TRUE(posted);
-  EXPECT_EQ(posted->authorization, std::string("Bearer ") + net::testing::secretToken);
-  EXPECT_EQ(posted->contentType, "application/json");
-  const auto body = json::parse(posted->body);
-  ASSERT_EQ(body["pistes"].size(), 1u);
-  EXPECT_EQ(body["pistes"][0]["piste"], "3");
-  EXPECT_EQ(body["pistes"][0]["stopwatch"], "2:51");
-  EXPECT_EQ(body["pistes"][0]["right"]["score"], "4");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0]["piste"], "3");
+  EXPECT_EQ(kept[0]["stopwatch"], "2:51");
+  EXPECT_EQ(kept[0]["right"]["score"], "4");
+  EXPECT_EQ(kept[0]["right"]["name"], "E. DURAND");
 }
 
 TEST_F(MachineSessionLoopback, APageThatGoesLeavesNoSessionAnswering) {
