@@ -144,6 +144,17 @@ describe('printing one block at a time', () => {
     await afterPrint();
   });
 
+  test('the round ranking prints alone: its places, not the pool sheets', async () => {
+    await printWith(page.getByRole('button', { name: en.print_this_ranking_b0dc92 }), 'ranking');
+    const { pages, words } = await printed('printing-ranking');
+    assert.equal(pages, 1);
+    assert.match(words, new RegExp(en.place_e9463d));
+    assert.match(words, /Fencer \d{3}|FENCER/i);
+    assert.ok(!words.includes(en.print_this_ranking_b0dc92), 'no print button on paper');
+    assert.ok(!words.includes('Marie Curie'), 'no pool sheet');
+    await afterPrint();
+  });
+
   test('the bracket prints its rounds without the tools', async () => {
     await reopen('elimination');
     await printWith(page.getByRole('button', { name: en.print_the_tableau_527f30 }), 'tableau');
