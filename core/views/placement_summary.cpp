@@ -1,6 +1,7 @@
 #include "core/views/placement_summary.h"
 
-#include <set>
+#include <string_view>
+#include <unordered_set>
 
 #include "core/engine/tableau/tableau_sections.h"
 #include "core/views/fencer_json.h"
@@ -14,13 +15,14 @@ namespace {
 class IdList {
  public:
   explicit IdList(std::vector<std::string>& ids) : ids_(ids) {}
+  // The ids seen are the stages' own texts, which outlive the list.
   void add(const std::string& id) {
     if (seen_.insert(id).second) ids_.push_back(id);
   }
 
  private:
   std::vector<std::string>& ids_;
-  std::set<std::string> seen_;
+  std::unordered_set<std::string_view> seen_;
 };
 
 // The note the tableau gives a fencer it leaves unplaced for an exclusion.
@@ -28,7 +30,8 @@ constexpr std::string_view excludedNote = "Excluded";
 
 }  // namespace
 
-PlacementSummary placementSummary(std::span<const engine::Stage> stages) {
+PlacementSummary placementSummary(std::span<const engine::Stage> stages, WithPlaces withPlaces) {
+  const bool listPlaces = withPlaces == WithPlaces::Yes;
   PlacementSummary summary;
   IdList drawnIn(summary.drawnIn);
   IdList excluded(summary.excluded);
@@ -40,6 +43,7 @@ PlacementSummary placementSummary(std::span<const engine::Stage> stages) {
           drawnIn.add(fencer.id);
           if (fencer.out == engine::OutStatus::Excluded) excluded.add(fencer.id);
         }
+        if (!listPlaces) continue;
         summary.places.push_back(pool.place);
         if (pool.second) summary.places.push_back(*pool.second);
       }
@@ -52,7 +56,8 @@ PlacementSummary placementSummary(std::span<const engine::Stage> stages) {
         for (const auto& id : stage.table->exempt) drawnIn.add(id);
       for (const auto& noted : stage.table->unplaced)
         if (noted.note == excludedNote) excluded.add(noted.fencer.id);
-      for (const auto& bout : engine::tableauBouts(*stage.table)) summary.places.push_back({bout.place, bout.where});
+      if (listPlaces)
+        for (const auto& bout : engine::tableauBouts(*stage.table)) summary.places.push_back({bout.place, bout.where});
     }
     if (stage.isDrawn()) {
       summary.anyDrawn = true;

@@ -18,7 +18,7 @@ struct PlacementSummary {
   std::vector<std::string> drawnIn;
   // Pool fencers marked excluded, and tableau fencers unplaced as excluded.
   std::vector<std::string> excluded;
-  // Every pool, every second piste of a pool, and every tableau bout, stage by stage.
+  // Every pool, every second piste of a pool, and every tableau bout, stage by stage (when asked for).
   std::vector<engine::PoolPlace> places;
   // The kind of the first stage after the first one that is drawn.
   std::optional<engine::StageKind> laterDrawnKind;
@@ -26,7 +26,10 @@ struct PlacementSummary {
   bool operator==(const PlacementSummary&) const = default;
 };
 
-PlacementSummary placementSummary(std::span<const engine::Stage> stages);
+// Listing every place walks every bout of every tableau: only the readers of `places` ask for it.
+enum class WithPlaces : bool { No, Yes };
+
+PlacementSummary placementSummary(std::span<const engine::Stage> stages, WithPlaces withPlaces = WithPlaces::No);
 
 // `drawnIn`, `excluded`, `places` (each `place` and `where`), `laterDrawnKind` (or null),
 // `anyDrawn`.

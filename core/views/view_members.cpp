@@ -132,7 +132,7 @@ ordered_json clashes(const engine::DerivedEvent& event, const facts::FactMap& fa
 }
 
 ordered_json placement(const engine::DerivedEvent& event) {
-  return placementSummaryJson(placementSummary(event.stages));
+  return placementSummaryJson(placementSummary(event.stages, WithPlaces::Yes));
 }
 
 }  // namespace varnel::views::members
