@@ -6,6 +6,7 @@
 #include "core/event/act_batches.h"
 #include "core/facts/kind_readers.h"
 #include "core/facts/read_fact.h"
+#include "core/views/event_cards.h"
 
 namespace varnel::event {
 
@@ -41,43 +42,65 @@ bool inRound(const engine::PoolRound& round, std::string_view fencer) {
   });
 }
 
+std::string nameOf(const ActContext& context, std::string_view id) {
+  const auto& fencers = context.event.fencers;
+  const auto found = std::find_if(fencers.begin(), fencers.end(), [&](const auto& fencer) { return fencer.id == id; });
+  return found == fencers.end() ? std::string(id) : found->name;
+}
+
+Message undoing(const char* key) { return Message{key, {{"count", 1}}}; }
+
 }  // namespace
 
 ActResult batchOf(const acts::CardNote& act, const ActContext& context) {
   if (!notable(act.colour)) return refuse("that is not a card that can be noted");
   if (!isEventFencer(context, act.fencer)) return refuse("that fencer is not in this event");
+  if (!views::notableAt(context.event, act.at)) return refuse("there is no such bout to note a card against");
   // Ids start with the time, so the cards list in the order they were given.
   const auto id = context.now + "-" + newFencerId(context.random);
   nlohmann::json value{{"fencer", act.fencer}, {"colour", act.colour}, {"at", act.at}, {"by", context.by}};
-  return ActBatch{{{keys::card(context.event.event, id), std::move(value)}}};
+  ActBatch batch{{{keys::card(context.event.event, id), std::move(value)}}};
+  batch.label = undoing("undo_card");
+  return batch;
 }
 
 ActResult batchOf(const acts::CardTakeBack& act, const ActContext& context) {
   if (act.card.empty() || act.card.find('/') != std::string::npos) return refuse("there is no such card");
   const auto key = keys::card(context.event.event, act.card);
   if (!facts::readFact(context.facts, key)) return refuse("there is no such card");
-  return ActBatch{{{key, nullptr}}};
+  ActBatch batch{{{key, nullptr}}};
+  batch.label = undoing("undo_card_taken_back");
+  return batch;
 }
 
+// An exclusion applies where the fencer is now: the latest drawn stage. Bouts decided in earlier
+// stages stay as they were fenced: going back to the pools once the tableau is made would annul
+// results that the tableau's seeding and every later bout were built on.
 ActResult batchOf(const acts::ExcludeBlack& act, const ActContext& context) {
   if (!isEventFencer(context, act.fencer)) return refuse("that fencer is not in this event");
   const auto& stages = context.event.stages;
-  // A tableau bout still to fence is lost there; the latest stage is the one being fenced.
-  for (auto stage = stages.rbegin(); stage != stages.rend(); ++stage) {
-    if (!stage->table) continue;
-    if (const auto* bout = readyBout(*stage->table, act.fencer)) {
-      const auto winner = fences(*bout->top, act.fencer) ? engine::BoutSide::Bottom : engine::BoutSide::Top;
-      return ActBatch{{engine::writeTableauBout(context.event.event, stage->table->id, bout->key,
-                                                {bout->top->id, bout->bottom->id}, std::nullopt, winner,
-                                                engine::OutStatus::Excluded)}};
-    }
+  const auto latest =
+      std::find_if(stages.rbegin(), stages.rend(), [](const engine::Stage& stage) { return stage.isDrawn(); });
+  const auto nothingLeft = [&] {
+    return ActProblem{Message{"exclude_no_bout", {{"value1", nameOf(context, act.fencer)}}}};
+  };
+  if (latest == stages.rend()) return nothingLeft();
+  if (latest->table) {
+    // A bout with an opponent still to come cannot be written yet; one already decided stays.
+    const auto* bout = readyBout(*latest->table, act.fencer);
+    if (bout == nullptr) return nothingLeft();
+    const auto winner = fences(*bout->top, act.fencer) ? engine::BoutSide::Bottom : engine::BoutSide::Top;
+    ActBatch batch{{engine::writeTableauBout(context.event.event, latest->table->id, bout->key,
+                                             {bout->top->id, bout->bottom->id}, std::nullopt, winner,
+                                             engine::OutStatus::Excluded)}};
+    batch.label = undoing("undo_exclusion");
+    return batch;
   }
-  const auto lastPools = std::find_if(stages.rbegin(), stages.rend(),
-                                      [](const engine::Stage& stage) { return stage.drawn.has_value(); });
-  if (lastPools == stages.rend()) return refuse("nothing is drawn yet to exclude the fencer from");
-  if (!inRound(*lastPools->drawn, act.fencer))
-    return refuse("the fencer has no bout still to fence to be excluded from");
-  return ActBatch{{{keys::out(context.event.event, lastPools->drawn->draw, act.fencer), "excluded"}}};
+  // In the pools the round's own rule applies: every bout of an out fencer in the pool is annulled.
+  if (!inRound(*latest->drawn, act.fencer)) return nothingLeft();
+  ActBatch batch{{{keys::out(context.event.event, latest->drawn->draw, act.fencer), "excluded"}}};
+  batch.label = undoing("undo_exclusion");
+  return batch;
 }
 
 }  // namespace varnel::event

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -36,6 +37,9 @@ struct ActBatch {
   // What the page tells the organiser about the act beyond the view (an import's names and its
   // doubtful entries, how many values a ranking replaced); null when nothing.
   nlohmann::ordered_json told = nullptr;
+  // How the undo button names the batch when its keys alone do not say it (a card noted or taken
+  // back, an exclusion that writes a tableau score or a pool status); none: by its keys.
+  std::optional<Message> label = std::nullopt;
 };
 
 // What was typed makes no change, and why, in a message the page shows where it was typed (an

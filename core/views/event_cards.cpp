@@ -1,8 +1,8 @@
 #include "core/views/event_cards.h"
 
 #include <algorithm>
-
 #include <set>
+#include <utility>
 
 #include "core/facts/read_fact.h"
 #include "core/views/bout_labels.h"
@@ -37,11 +37,6 @@ std::vector<EventCard> eventCards(const facts::FactMap& facts, std::string_view 
   return cards;
 }
 
-nlohmann::ordered_json eventCardJson(const EventCard& card) {
-  return jsonObject("card", card.card, "fencer", card.fencer, "name", card.name, "colour", card.colour, "at", card.at,
-                    "by", card.by);
-}
-
 namespace {
 
 using nlohmann::ordered_json;
@@ -62,22 +57,40 @@ std::vector<CardBout> cardBouts(const engine::DerivedEvent& event) {
       for (std::size_t pool = 0; pool < pools.size(); ++pool)
         for (std::size_t bout = 0; bout < pools[pool].bouts.size(); ++bout) {
           const auto& each = pools[pool].bouts[bout];
-          if (each.annulled) continue;
-          bouts.push_back({id, stage.ordinal, static_cast<int>(pool) + 1, static_cast<int>(bout) + 1, {}, 0, {}, 0,
-                           each.right.id, each.right.name, each.left.id, each.left.name});
+          bouts.push_back({id, each.key, stage.ordinal, static_cast<int>(pool) + 1, static_cast<int>(bout) + 1, {}, 0,
+                           {}, 0, each.right.id, each.right.name, each.left.id, each.left.name, !each.annulled});
         }
     }
     if (stage.table)
       forEachTableauBout(*stage.table, [&](const engine::TableauBout& bout, int tableSize) {
         if (bout.bye || !bout.top || !bout.bottom) return;
-        bouts.push_back({id, stage.ordinal, 0, 0, bout.name, bout.number, bout.key, tableSize, bout.top->id,
-                         bout.top->name, bout.bottom->id, bout.bottom->name});
+        bouts.push_back({id, bout.place, stage.ordinal, 0, 0, bout.name, bout.number, bout.key, tableSize,
+                         bout.top->id, bout.top->name, bout.bottom->id, bout.bottom->name, true});
       });
   }
   return bouts;
 }
 
+// Before cards held a reference their `at` was the label itself, in some page's language.
+bool isReference(std::string_view at) { return at.starts_with("event/") || at.starts_with("de/"); }
+
+// The card's `at` as the page shows it, and the bout it names when that bout is in the event.
+std::pair<ordered_json, std::string> cardAt(const CardsInput& input, const EventCard& card) {
+  if (!isReference(card.at)) return {card.at, {}};
+  const auto found = std::find_if(input.bouts.begin(), input.bouts.end(),
+                                  [&](const CardBout& bout) { return bout.bout == card.at; });
+  // A bout of a draw since thrown away names nothing any more.
+  if (found == input.bouts.end()) return {"", {}};
+  return {boutLabel(input.scope, *found), found->bout};
+}
+
 }  // namespace
+
+bool notableAt(const engine::DerivedEvent& event, std::string_view at) {
+  if (at.empty()) return true;
+  const auto bouts = cardBouts(event);
+  return std::any_of(bouts.begin(), bouts.end(), [&](const CardBout& bout) { return bout.offered && bout.bout == at; });
+}
 
 CardsInput cardsInput(const engine::DerivedEvent& event, const facts::FactMap& facts) {
   auto summary = placementSummary(event.stages);
@@ -87,18 +100,24 @@ CardsInput cardsInput(const engine::DerivedEvent& event, const facts::FactMap& f
 
 ordered_json cardsPartJson(const CardsInput& input) {
   const std::set<std::string> excluded(input.excluded.begin(), input.excluded.end());
+  auto cards = ordered_json::array();
   auto blacks = ordered_json::array();
-  for (const auto& card : input.cards)
+  for (const auto& card : input.cards) {
+    auto [at, bout] = cardAt(input, card);
     if (card.colour == "black" && !excluded.contains(card.fencer))
-      blacks.push_back(jsonObject("card", card.card, "fencer", card.fencer, "name", card.name, "at", card.at));
+      blacks.push_back(jsonObject("card", card.card, "fencer", card.fencer, "name", card.name, "at", at));
+    cards.push_back(jsonObject("card", card.card, "fencer", card.fencer, "name", card.name, "colour", card.colour, "at",
+                               std::move(at), "bout", std::move(bout), "by", card.by));
+  }
   auto bouts = ordered_json::array();
   bouts.get_ref<ordered_json::array_t&>().reserve(input.bouts.size());
   for (const auto& bout : input.bouts)
-    bouts.push_back(jsonObject("stage", bout.stage, "label", boutLabel(input.scope, bout), "fencers",
-                               ordered_json::array({namedJson(bout.firstId, bout.firstName),
-                                                    namedJson(bout.secondId, bout.secondName)})));
-  return jsonObject("cards", jsonList(input.cards, eventCardJson), "blackCards", std::move(blacks), "cardBouts",
-                    std::move(bouts));
+    if (bout.offered)
+      bouts.push_back(jsonObject("stage", bout.stage, "bout", bout.bout, "label", boutLabel(input.scope, bout),
+                                 "fencers",
+                                 ordered_json::array({namedJson(bout.firstId, bout.firstName),
+                                                      namedJson(bout.secondId, bout.secondName)})));
+  return jsonObject("cards", std::move(cards), "blackCards", std::move(blacks), "cardBouts", std::move(bouts));
 }
 
 ordered_json cardsPartJson(const engine::DerivedEvent& event, const facts::FactMap& facts) {

@@ -22,7 +22,9 @@ struct EventCard {
   std::string fencer;
   std::string name;  // the fencer's display name; empty for a fencer since removed
   std::string colour;
-  std::string at;  // the bout's label, or empty
+  // as stored: the bout's reference (cardBouts' `bout`), empty, or in cards noted before there
+  // were references, the bout's label in the language of the page that noted it
+  std::string at;
   std::string by;
   bool operator==(const EventCard&) const = default;
 };
@@ -32,11 +34,13 @@ struct EventCard {
 std::vector<EventCard> eventCards(const facts::FactMap& facts, std::string_view event,
                                   std::span<const engine::EventFencer> fencers);
 
-nlohmann::ordered_json eventCardJson(const EventCard& card);
-
 // A bout a card may be noted against, with what its label is made of.
 struct CardBout {
   std::string stage;  // the stage's id
+  // What a card's `at` holds: the key of a pool bout's fact, or a tableau bout's place, as the
+  // stage parts carry them. Neither depends on a language, so a card shows under its bout
+  // whatever the page's language.
+  std::string bout;
   int ordinal = 0;    // the stage's among those of its kind
   // a pool bout: its pool and place in the fencing order, from 1; a tableau bout: 0 and 0
   int pool = 0;
@@ -47,6 +51,8 @@ struct CardBout {
   std::string key{};
   int tableSize = 0;
   std::string firstId, firstName, secondId, secondName;  // right or top first
+  // false for an annulled pool bout: its cards still show their label, but no card is added
+  bool offered = true;
   bool operator==(const CardBout&) const = default;
 };
 
@@ -55,21 +61,26 @@ struct CardBout {
 struct CardsInput {
   std::vector<EventCard> cards;
   std::vector<std::string> excluded;
-  std::vector<CardBout> bouts;
+  std::vector<CardBout> bouts;  // every bout a card may name, offered or not
   LabelScope scope;
   bool operator==(const CardsInput&) const = default;
 };
 
 CardsInput cardsInput(const engine::DerivedEvent& event, const facts::FactMap& facts);
 
+// Whether `at` is one a card may be noted with now: empty, or an offered bout's reference.
+bool notableAt(const engine::DerivedEvent& event, std::string_view at);
+
 // The cards part:
-//   `cards`           every card (eventCardJson), in the order given
+//   `cards`           every card, in the order given: `card`, `fencer`, `name`, `colour`, `at`,
+//                     `bout`, `by`; `at` is the bout's label (bout_labels.h) when `bout` names a
+//                     bout of the event, an older card's stored label as it is, or empty
 //   `blackCards`      the black cards whose fencer is not excluded yet: `card`, `fencer`, `name`,
 //                     `at`
 //   `cardBouts`       the bouts a card may be noted against, in stage order: pool bouts that are
 //                     not annulled, tableau bouts with both fencers and no bye; each with `stage`
-//                     (the stage's id), `label` (bout_labels.h) and `fencers` (right or top
-//                     first, `id` and `name`)
+//                     (the stage's id), `bout` (the reference a card's `at` holds), `label` and
+//                     `fencers` (right or top first, `id` and `name`)
 nlohmann::ordered_json cardsPartJson(const CardsInput& input);
 nlohmann::ordered_json cardsPartJson(const engine::DerivedEvent& event, const facts::FactMap& facts);
 

@@ -1,5 +1,10 @@
 #include "core/views/fencer_json.h"
 
+#include <array>
+#include <utility>
+
+#include "core/views/message_json.h"
+
 namespace varnel::views {
 
 using nlohmann::ordered_json;
@@ -23,8 +28,20 @@ ordered_json seededFencerJson(const engine::SeededFencer& fencer) {
                     fencer.nation);
 }
 
+ordered_json noteJson(std::string_view note) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> keys{{
+      {"Withdrew", "withdrew_df87b5"},
+      {"Excluded", "excluded_bef1fd"},
+      {"Did not finish", "did_not_finish_4b1f06"},
+      {"Did not start", "did_not_start_360719"},
+  }};
+  for (const auto& [text, key] : keys)
+    if (note == text) return messageJson(key);
+  return std::string(note);
+}
+
 ordered_json notedFencerJson(const engine::NotedFencer& noted) {
-  return jsonObject("fencer", seededFencerJson(noted.fencer), "note", noted.note);
+  return jsonObject("fencer", seededFencerJson(noted.fencer), "note", noteJson(noted.note));
 }
 
 ordered_json whereJson(const engine::PlaceWhere& where) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -20,7 +21,12 @@ nlohmann::ordered_json eventFencerJson(const engine::EventFencer& fencer, std::o
 // `id`, `seed`, `name`, `club`, `nation`.
 nlohmann::ordered_json seededFencerJson(const engine::SeededFencer& fencer);
 
-// `fencer` and `note`.
+// A place's note as the page words it: the engine's notes ("Withdrew", "Excluded", "Did not
+// finish", "Did not start") as messages, so that they read in the page's language; an empty note
+// stays empty.
+nlohmann::ordered_json noteJson(std::string_view note);
+
+// `fencer` and `note` (noteJson).
 nlohmann::ordered_json notedFencerJson(const engine::NotedFencer& noted);
 
 // `piste`, `referee`, `official`.

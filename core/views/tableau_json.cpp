@@ -86,7 +86,7 @@ ordered_json tableauJson(const engine::Tableau& tableau, const LabelScope& scope
       "remaining", tableau.remaining, "finished", tableau.finished, "places",
       jsonList(tableau.places,
                [](const engine::TableauPlace& place) {
-                 return jsonObject("place", place.place, "fencer", seededFencerJson(place.fencer), "note", place.note);
+                 return jsonObject("place", place.place, "fencer", seededFencerJson(place.fencer), "note", noteJson(place.note));
                }),
       "unplaced", jsonList(tableau.unplaced, notedFencerJson), "stale", tableau.stale);
 }

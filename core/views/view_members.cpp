@@ -114,7 +114,7 @@ ordered_json results(const engine::DerivedEvent& event) {
                     jsonList(results.places,
                              [](const engine::ResultPlace& place) {
                                return jsonObject("place", place.place, "fencer", seededFencerJson(place.fencer), "note",
-                                                 place.note);
+                                                 noteJson(place.note));
                              }),
                     "unplaced", jsonList(results.unplaced, notedFencerJson));
 }
@@ -124,7 +124,7 @@ ordered_json source(const engine::DerivedEvent& event, const facts::FactMap& fac
 }
 
 ordered_json cards(const engine::DerivedEvent& event, const facts::FactMap& facts) {
-  return jsonList(eventCards(facts, event.event, event.fencers), eventCardJson);
+  return std::move(cardsPartJson(event, facts)["cards"]);
 }
 
 ordered_json clashes(const engine::DerivedEvent& event, const facts::FactMap& facts) {

@@ -127,6 +127,7 @@ bridge::Outcome eventActOutcome(CompetitionStore& store, std::string_view event,
 
   std::vector<facts::FactPair> pairs;
   bool undoable = false;
+  std::optional<event::Message> label;
   Answer told = nullptr;
   {
     const auto& facts = store.log().map();
@@ -154,6 +155,7 @@ bridge::Outcome eventActOutcome(CompetitionStore& store, std::string_view event,
     auto& batch = std::get<event::ActBatch>(built);
     pairs = std::move(batch.pairs);
     undoable = batch.undoable;
+    label = std::move(batch.label);
     told = std::move(batch.told);
   }
   for (const auto& pair : pairs)
@@ -166,7 +168,7 @@ bridge::Outcome eventActOutcome(CompetitionStore& store, std::string_view event,
     if (hooks.written) hooks.written();
     if (undoable) {
       auto& record = std::get<StoredBatch>(stored).undo;
-      undo = event::UndoRecord{record, event::undoLabel(record)}.toJson();
+      undo = event::UndoRecord{record, label ? std::move(*label) : event::undoLabel(record)}.toJson();
     }
   }
   auto answer = eventViewAnswer(store, event, versions, memo);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Two laptops and the online service, all real programs on loopback: both sign in as one account
 # and work on one competition; edits made while the service is down meet as one conflict on both
-# once it is back, and a choice made on one settles it on both.
+# once it is back, and a choice made on one settles it on both. Then one laptop draws an event's
+# pools and types every score on its event page's acts, and the other's event view shows each of
+# them after its next exchange.
 set -euo pipefail
 build=${1:-build}
 bin="$build/bin"
@@ -16,6 +18,32 @@ cleanup() {
 trap cleanup EXIT
 
 fail() { echo "two devices: $*"; exit 1; }
+
+act() {  # LAPTOP HANDLE EVENT ACT-JSON → fails the test unless the act was carried out
+  local answer
+  answer=$(call "$1" event_act "{\"handle\":$2,\"event\":\"$3\",\"act\":$4}")
+  node -e '
+    const answer = JSON.parse(require("fs").readFileSync(0, "utf8"));
+    for (const not of ["refused", "problem", "level"])
+      if (answer[not] !== undefined) { console.log(`${not}: ${JSON.stringify(answer[not])}`); process.exit(1); }' \
+    <<< "$answer" || fail "$1 did not carry out $4"
+}
+
+# Every pool bout of an event's view as "key right-left", one a line in key order ("-" unscored).
+pool_scores() {  # LAPTOP HANDLE EVENT
+  call "$1" event_view "{\"handle\":$2,\"event\":\"$3\"}" | node -e '
+    const answer = JSON.parse(require("fs").readFileSync(0, "utf8"));
+    const lines = new Set();
+    const walk = (value) => {
+      if (Array.isArray(value)) return value.forEach(walk);
+      if (value === null || typeof value !== "object") return;
+      if (typeof value.key === "string" && value.key.includes("/bout/") && "result" in value)
+        lines.add(`${value.key} ${value.result ? value.result.hits.join("-") : "-"}`);
+      Object.values(value).forEach(walk);
+    };
+    walk(answer.parts);
+    console.log([...lines].sort().join("\n"));'
+}
 
 wait_for_line() {  # FILE PATTERN
   for _ in $(seq 100); do
@@ -122,4 +150,32 @@ for laptop in one two; do
   [[ -z $(clash_heads "$laptop" "$handle") ]] || fail "laptop $laptop still asks about the clash"
   [[ $(call "$laptop" store_facts "{\"handle\":$handle}") == *"\"$key\":true"* ]] || fail "laptop $laptop lost the choice"
 done
-echo "two devices: one account on two laptops met one conflict while apart and settled it on both"
+
+# Laptop one runs an event's pools on its event page's acts; laptop two has the event open.
+pools_event=7a4e1c2b-9d3f-4b6a-8e5c-1f2a3b4c5d6e
+before=$(pool_scores two "$two" "$pools_event")
+[[ -z "$before" ]] || fail "laptop two shows pool bouts before any draw: $before"
+for number in 1 2 3 4 5 6; do
+  act one "$one" "$pools_event" "{\"act\":\"fencer_add\",\"fields\":{\"family\":\"Fencer $number\",\"given\":\"Alex\",\"club\":\"Club $number\",\"nation\":\"FRA\",\"licence\":\"\",\"rank\":\"$number\"}}"
+done
+act one "$one" "$pools_event" '{"act":"everyone_here"}'
+act one "$one" "$pools_event" '{"act":"rounds_preset","preset":"standard"}'
+act one "$one" "$pools_event" '{"act":"pools_draw","stage":"pools","sizes":[6]}'
+typed=0
+for bout in $(pool_scores one "$one" "$pools_event" | cut -d' ' -f1); do
+  act one "$one" "$pools_event" "{\"act\":\"bout_hits\",\"bout\":\"$bout\",\"right\":\"5\",\"left\":\"$((typed % 5))\"}"
+  typed=$((typed + 1))
+done
+[[ $typed == 15 ]] || fail "a pool of six has 15 bouts, laptop one typed $typed"
+on_one=$(pool_scores one "$one" "$pools_event")
+[[ "$on_one" != *' -'* ]] || fail "laptop one has bouts without a score: $on_one"
+
+sync_until_settled one "$one"
+sync_until_settled two "$two"
+on_two=$(pool_scores two "$two" "$pools_event")
+[[ "$on_two" == "$on_one" ]] || fail "after its exchange laptop two shows
+$on_two
+instead of laptop one's
+$on_one"
+echo "two devices: one account on two laptops met one conflict while apart and settled it on both," \
+  "and every pool score typed on one showed on the other after its next exchange"

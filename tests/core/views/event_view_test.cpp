@@ -1,5 +1,6 @@
 #include "core/views/event_view.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,23 @@ TEST(EventView, ExcludedPoolFencerIsAnnulledAndSummarised) {
   EXPECT_EQ(view.at("placement").at("excluded"), json::array({"f006"}));
 }
 
+// The engine's notes reach the page as messages, so they read in the page's language.
+TEST(EventView, NotesOfFencersOutAreMessages) {
+  SmallEvent small;
+  small.drawPools();
+  small.put(keys::out(small.event, "d1", "f004"), "withdrew");
+  small.put(keys::out(small.event, "d1", "f006"), "excluded");
+  small.fencePools();
+  small.put(keys::out(small.event, "d1", "f005"), "withdrew");
+  const auto view = small.view();
+  std::map<std::string, json> notes;
+  for (const auto& noted : view.at("stages")[0].at("pools").at("unplaced"))
+    notes[noted.at("fencer").at("id")] = noted.at("note");
+  EXPECT_EQ(notes, (std::map<std::string, json>{{"f004", {{"key", "did_not_start_360719"}}},
+                                                {"f005", {{"key", "did_not_finish_4b1f06"}}},
+                                                {"f006", {{"key", "excluded_bef1fd"}}}}));
+}
+
 TEST(EventView, AWholeEventEndsInItsTableauAndResults) {
   SmallEvent small;
   small.runToResults();
@@ -196,7 +214,7 @@ TEST(EventView, CardsAreNamedAndClashesWorded) {
   const auto& cards = view.at("cards");
   ASSERT_EQ(cards.size(), 2u);  // the green card does not read
   EXPECT_EQ(cards[0], json::parse(R"({"card":"2025-05-01T10:01:00.000Z-aaaaaaaa","fencer":"f002","name":"Ann FAM2",
-                                       "colour":"yellow","at":"Pool 1, bout 3","by":"Ann"})"));
+                                       "colour":"yellow","at":"Pool 1, bout 3","bout":"","by":"Ann"})"));
   EXPECT_EQ(cards[1].at("name"), "");
 
   const auto& clashes = view.at("clashes");

@@ -150,6 +150,8 @@ TEST_F(EventCommandsTest, ACardNotesWhoIsSignedIn) {
   enterFencers();
   const auto noteCard = [&] {
     const auto noted = act({{"act", "card_note"}, {"fencer", "f1"}, {"colour", "yellow"}, {"at", ""}}, json::object());
+    // The undo button names the card, not the keys it wrote.
+    EXPECT_EQ(noted.at("undo").at("label").dump(), R"({"key":"undo_card","values":{"count":1}})");
     return noted.at("parts").at("cards").at("value").at("cards").back().at("by").get<std::string>();
   };
   EXPECT_EQ(noteCard(), "");

@@ -1,11 +1,12 @@
 // The cards tab and the strips under pool bouts against the host: a card noted against a bout of a
-// drawn pool round and one against no bout, cards under their bouts, the bout choices following the chosen fencer, taking cards back, and excluding
-// a fencer after a black card in the pools and in a ready tableau bout.
+// drawn pool round and one against no bout, cards under their bouts whatever the language they were
+// noted in, the bout choices following the chosen fencer, taking cards back, and excluding a fencer
+// after a black card in the pools and in a ready tableau bout, but not from a bout already decided.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { bridge } from './bridge_support.mjs';
 import { act, addEvent, addFencers, en, eventPath, newEvent, openStore, partsOf, text } from './event_frame_support.mjs';
-import { startBrowser } from './shell_support.mjs';
+import { catalogue, startBrowser } from './shell_support.mjs';
 
 let browser;
 let setup;
@@ -54,7 +55,7 @@ async function storedCards() {
   return (await partsOf(setup, handle, ids.event)).cards.cards;
 }
 
-test('a card against the third bout of pool 2 carries that bout’s label; one against no bout has none', async () => {
+test('a card against the third bout of pool 2 names that bout and shows its label; one against no bout has none', async () => {
   const page = await openCards(eventPath(ids));
   const pools = (await partsOf(setup, handle, ids.event))['stage/pools'].pools.pools;
   const bout = pools[1].bouts[2];
@@ -84,7 +85,7 @@ test('a card against the third bout of pool 2 carries that bout’s label; one a
   assert.deepEqual(
     stored.map(({ fencer, colour, at, by }) => ({ fencer, colour, at, by })),
     [
-      { fencer: bout.right.id, colour: 'red', at: label, by: '' },
+      { fencer: bout.right.id, colour: 'red', at: { key: 'value1_bout_value2_860ae7', values: { value1: [{ key: 'pool_f13024' }, ' 2'], value2: 3 } }, by: '' },
       { fencer: bout.left.id, colour: 'yellow', at: '', by: '' },
     ],
   );
@@ -110,12 +111,12 @@ test('a card noted under a bout shows there and in the log; one noted for pool 2
   // The bout's first fencer and a yellow card are chosen already.
   await item.getByRole('button', { name: en.note_this_card_06b121 }).click();
   await item.locator('.penalty.yellow').waitFor();
-  await act(setup, handle, ids.event, { act: 'card_note', fencer: third.left.id, colour: 'red', at: 'Pool 2, bout 3' });
+  await act(setup, handle, ids.event, { act: 'card_note', fencer: third.left.id, colour: 'red', at: third.key });
   assert.deepEqual(
-    (await storedCards()).map(({ fencer, colour, at }) => ({ fencer, colour, at })),
+    (await storedCards()).map(({ fencer, colour, bout }) => ({ fencer, colour, bout })),
     [
-      { fencer: first.right.id, colour: 'yellow', at: 'Pool 1, bout 1' },
-      { fencer: third.left.id, colour: 'red', at: 'Pool 2, bout 3' },
+      { fencer: first.right.id, colour: 'yellow', bout: first.key },
+      { fencer: third.left.id, colour: 'red', bout: third.key },
     ],
   );
 
@@ -129,6 +130,37 @@ test('a card noted under a bout shows there and in the log; one noted for pool 2
   }
   assert.deepEqual(await storedCards(), []);
   await page.close();
+});
+
+test('a card noted on a French page shows under its bout on an English one; an older card keeps its label', async () => {
+  const fr = catalogue('fr');
+  const bout = (await partsOf(setup, handle, ids.event))['stage/pools'].pools.pools[0].bouts[1];
+  const french = await browser.open(`${eventPath(ids)}#pools`, { locale: 'fr-FR' });
+  const frenchItem = french.locator(`li.bout[data-bout="${bout.key}"]`);
+  await frenchItem.getByRole('button', { name: fr.card_add }).click();
+  await frenchItem.getByRole('button', { name: fr.note_this_card_06b121 }).click();
+  await frenchItem.locator('.penalty.yellow').waitFor();
+  await french.close();
+  // Noted before cards named their bout: the label itself, in the language of the page that noted it.
+  const older = `event/${ids.event}/card/2026-01-01T09:00:00.000Z-0000abcd`;
+  await bridge(setup, 'store_write', {
+    handle,
+    batch: [{ key: older, value: { fencer: bout.left.id, colour: 'red', at: 'Pool 1, bout 2', by: '' } }],
+  });
+
+  const page = await openCards(eventPath(ids));
+  const label = 'Pool 1, bout 2';
+  await logItems(page).nth(1).waitFor();
+  for (const item of [logItems(page).nth(0), logItems(page).nth(1)]) assert.match(await item.innerText(), new RegExp(label));
+  await page.close();
+  const pools = await browser.open(`${eventPath(ids)}#pools`);
+  const item = pools.locator(`li.bout[data-bout="${bout.key}"]`);
+  await item.locator('.penalty.red').waitFor();
+  assert.equal(await item.locator('.penalty.yellow').count(), 1);
+  assert.equal(await pools.locator('li.bout .penalty').count(), 2, 'both under that bout only');
+  for (const card of await storedCards()) await act(setup, handle, ids.event, { act: 'card_take_back', card: card.card });
+  assert.deepEqual(await storedCards(), []);
+  await pools.close();
 });
 
 test('a black card waits for an exclusion; “Exclude” takes the fencer out of the last pools round', async () => {
@@ -170,5 +202,20 @@ test('after a black card in a ready tableau bout, “Exclude” gives the bout t
   assert.equal(winner.id, seeds[3]);
   assert.equal(semi.hits, null);
   assert.equal(semi.out, 'excluded');
+
+  // Seed 3 loses the other semi-final on the piste, then gets a black card: the bout stays as it
+  // was fenced, and there is nothing left to exclude them from.
+  const other = tableau.tables.find((table) => table.size === 4).bouts.find((bout) => bout !== semi);
+  const loser = other.top.id === seeds[2] ? 'top' : 'bottom';
+  const fenced = await act(setup, handle, event, { act: 'tableau_hits', place: other.place, top: loser === 'top' ? '9' : '15', bottom: loser === 'top' ? '15' : '9' });
+  assert.equal(fenced.refused, undefined, fenced.refused);
+  const late = 'Alex FENCER 013';
+  await note(page, { fencer: late, colour: en.card_colour_2 });
+  await tab(page).getByRole('button', { name: text('exclude_value1_d36c44', { value1: late }) }).click();
+  await tab(page).getByRole('alert').filter({ hasText: text('exclude_no_bout', { value1: late }) }).waitFor();
+  const after = (await partsOf(setup, handle, event))['stage/elimination'].tableau;
+  const decided = after.tables.find((table) => table.size === 4).bouts.find((bout) => bout.place === other.place);
+  assert.deepEqual([decided.hits, decided.out], [loser === 'top' ? [9, 15] : [15, 9], null]);
+  assert.equal((await partsOf(setup, handle, event)).cards.blackCards.length, 1, 'the card still waits');
   await page.close();
 });

@@ -190,7 +190,7 @@ describe('twenty fencers through the pools', () => {
     assert.equal(await section().getByRole('button', { name: en.bring_back_the_5c0ee4 }).count(), 0);
   });
 
-  test('a P-red card noted under a bout is kept with that bout’s label', async () => {
+  test('a P-red card noted under a bout is kept with that bout, and the part says its label', async () => {
     const bout = (await boutsOf('main-32')).filter((each) => !each.bye)[0];
     const box = bracketBout(bout.place);
     await box.getByRole('button', { name: en.card_add }).click();
@@ -203,7 +203,8 @@ describe('twenty fencers through the pools', () => {
       cards.map((card) => [card.fencer, card.colour]),
       [[bout.bottom.id, 'p-red']],
     );
-    assert.equal(cards[0].at, `Table of 32${text('bout_value1_49b6c0', { value1: bout.number })}`);
+    assert.equal(cards[0].bout, bout.place);
+    assert.deepEqual(cards[0].at, [{ label: 'Table of 32' }, { key: 'bout_value1_49b6c0', values: { value1: bout.number } }]);
   });
 });
 

@@ -182,9 +182,9 @@ async function shownResults(page) {
     );
 }
 
-// What the engine says, as the table should show it.
-function expectedRows(results) {
-  const named = (line) => (line.note ? `${line.fencer.name} ${line.note}` : line.fencer.name);
+// What the engine says, as the table should show it: a note is a message, read in the page's language.
+function expectedRows(results, texts = en) {
+  const named = (line) => (line.note ? `${line.fencer.name} ${texts[line.note.key]}` : line.fencer.name);
   const medals = ['gold', 'silver', 'bronze'];
   return [
     ...results.places.map((line) => {
@@ -207,15 +207,15 @@ async function finalResultsMatchEngine(page, event, texts = en) {
     return Boolean(results.compareDocumentPosition(sections) & Node.DOCUMENT_POSITION_FOLLOWING);
   });
   assert.equal(first, true, 'final results stand above the tabs’ sections');
-  const engine = await rowsMatchEngine(page, event);
+  const engine = await rowsMatchEngine(page, event, texts);
   assert.equal(engine.final, true);
   return engine;
 }
 
 // The rows the page shows are the engine's, place by place; answers the engine's results.
-async function rowsMatchEngine(page, event) {
+async function rowsMatchEngine(page, event, texts = en) {
   const engine = engineResults(event);
-  const expected = expectedRows(engine);
+  const expected = expectedRows(engine, texts);
   const shown = await shownResults(page);
   assert.equal(shown.length, expected.length);
   for (let at = 0; at < expected.length; at += 1) assert.deepEqual(shown[at], expected[at], `row ${at + 1}`);
@@ -286,10 +286,10 @@ describe('standard: 24 fencers, pools then a tableau of 32 fenced to the final',
       engine.places.filter((line) => line.place <= 3).map((line) => line.place),
       [1, 2, 3, 3],
     );
-    assert.equal(engine.places.find((line) => line.fencer.id === standard.withdrew.id).note, 'Withdrew');
+    assert.deepEqual(engine.places.find((line) => line.fencer.id === standard.withdrew.id).note, { key: 'withdrew_df87b5' });
     assert.deepEqual(
       engine.unplaced.map((line) => [line.fencer.id, line.note]),
-      [[standard.excluded.id, 'Excluded']],
+      [[standard.excluded.id, { key: 'excluded_bef1fd' }]],
     );
     assert.equal(engine.places.length, 23);
     await page.evaluate(() => window.scrollTo(0, 0));
@@ -311,8 +311,15 @@ describe('FIE / Open (20% cut), the page in German: 24 fencers, 20 through to a 
     const seeds = (await partsOf(setup, handle, events.cut))['stage/elimination'].tableau.seeds;
     assert.ok(seeds.length >= 20 && seeds.length < 24, `${seeds.length} through the cut`);
     let soFarSeen = false;
+    let withdrew = null;
     await fenceStage(page, events.cut, 'elimination', {
-      special: async (round) => {
+      special: async (round, bout) => {
+        // A withdrawal in the table of 32: its loser's note reads in German.
+        if (round === 'main-32' && !withdrew) {
+          withdrew = bout.top;
+          await noBout(page, 'elimination', bout, 'top withdrew', de.no_bout_a79777);
+          return true;
+        }
         // Once the table of 32 is in, its losers have their places: the results are there, so far.
         if (round === 'main-16' && !soFarSeen) {
           soFarSeen = true;
@@ -321,8 +328,11 @@ describe('FIE / Open (20% cut), the page in German: 24 fencers, 20 through to a 
           const heads = await block.locator('thead th').allInnerTexts();
           assert.deepEqual(heads, [de.place_e9463d, de.name_dcd1d5, de.club_72e81f]);
           // The losers of the table of 32, placed by seed; those the cut left out wait for the end.
-          const engine = await rowsMatchEngine(page, events.cut);
+          const engine = await rowsMatchEngine(page, events.cut, de);
           assert.equal(engine.final, false);
+          assert.deepEqual(engine.places.find((line) => line.fencer.id === withdrew.id).note, { key: 'withdrew_df87b5' });
+          const row = resultsBlock(page).locator('tbody tr').filter({ hasText: withdrew.name });
+          assert.equal(await row.locator('.fencer-note').innerText(), de.withdrew_df87b5);
           assert.ok(engine.places.length > 0 && engine.places.every((line) => line.place > 16));
           await tabBar(page, de).getByRole('link', { name: de.direct_elimination_0df0c0, exact: true }).click();
         }

@@ -115,7 +115,7 @@ export type EventAct =
   | { act: 'tableau_priority'; place: string; hits: number; winner: BoutSide }
   // the "No bout" choice: '' (it's fenced: the bout is emptied) or who did not fence and why
   | { act: 'tableau_no_bout'; place: string; choice: NoBoutChoice }
-  // cards: `at` is the bout's label as the part carries it, or empty
+  // cards: `at` is the bout's `bout` as the cards part's cardBouts carry it, or empty
   | { act: 'card_note'; fencer: string; colour: CardColour; at: string }
   | { act: 'card_take_back'; card: string }
   | { act: 'exclude_black'; fencer: string }
@@ -425,15 +425,14 @@ export interface Where {
 }
 
 export interface PoolBout {
-  key: string; // opaque: sent back in score acts
+  key: string; // opaque: sent back in score acts, and what a card noted against it holds as its `at`
   numbers: [number, number];
   piste: number; // 1, or 2 on a wheelchair pool's second piste
   right: SeededFencer;
   left: SeededFencer;
   result: { hits: [number, number]; winner: Side } | null; // right's hits first
   annulled: boolean;
-  // the bout label: what a card noted against this bout holds as its `at`, once said
-  label: Message;
+  label: Message; // the bout's name on its cards
 }
 
 export interface RankingLine {
@@ -474,9 +473,9 @@ export interface PoolRound {
   ranking: RoundRankingLine[];
   out: { fencer: SeededFencer; status: 'withdrew' | 'excluded'; started: boolean }[];
   exempt: string[];
-  eliminated: { fencer: SeededFencer; note: string }[];
+  eliminated: { fencer: SeededFencer; note: Phrase }[];
   cut: SeededFencer[];
-  unplaced: { fencer: SeededFencer; note: string }[];
+  unplaced: { fencer: SeededFencer; note: Phrase }[];
   stale: boolean;
 }
 
@@ -600,9 +599,9 @@ export interface TableauBout {
   hits: [number, number] | null; // top's first; null when not fenced
   winner: BoutSide | null;
   out: 'withdrew' | 'excluded' | null; // the loser's, when decided without fencing
-  place: string; // opaque: sent back in tableau and place acts
+  place: string; // opaque: sent back in tableau, place and card acts
   where: Where;
-  label: Phrase; // what a card noted against this bout holds as its `at`
+  label: Phrase; // the bout's name on its cards
 }
 
 export interface TableauTable {
@@ -632,8 +631,8 @@ export interface TableauView {
   ready: string[]; // bout keys: both fencers, no winner
   remaining: number;
   finished: boolean;
-  places: { place: number; fencer: SeededFencer; note: string }[];
-  unplaced: { fencer: SeededFencer; note: string }[];
+  places: { place: number; fencer: SeededFencer; note: Phrase }[];
+  unplaced: { fencer: SeededFencer; note: Phrase }[];
   stale: boolean;
 }
 
@@ -690,12 +689,12 @@ export interface TableauScreen {
 
 // ---- The results part ("results") ----
 
-// The event's places as far as they are known: `final` once its last stage is over. Notes are the
-// engine's fixed English texts ("Withdrew", "Excluded", …), shown as they are.
+// The event's places as far as they are known: `final` once its last stage is over. A note is
+// empty or a message ("Withdrew", "Excluded", "Did not finish", "Did not start").
 export interface EventResults {
   final: boolean;
-  places: { place: number; fencer: SeededFencer; note: string }[];
-  unplaced: { fencer: SeededFencer; note: string }[];
+  places: { place: number; fencer: SeededFencer; note: Phrase }[];
+  unplaced: { fencer: SeededFencer; note: Phrase }[];
 }
 
 export interface ResultsPart {
@@ -714,13 +713,18 @@ export interface EventCard {
   fencer: string;
   name: string; // empty for a fencer since removed
   colour: CardColour;
-  at: string; // the bout label, or empty
+  // the bout's label; an older card's label as it was noted, in that page's language; or empty
+  at: Phrase;
+  bout: string; // the bout it was noted against, as cardBouts' `bout`; empty when none is known
   by: string;
 }
 
 // A bout a card may be noted against: pool bouts not annulled, tableau bouts with both fencers.
 export interface CardBout {
   stage: string;
+  // what a card noted against it holds as its `at`: the pool bout's `key` or the tableau bout's
+  // `place`, as the stage parts carry them
+  bout: string;
   label: Phrase;
   fencers: [NamedFencer, NamedFencer]; // right (or top) first
 }
@@ -728,6 +732,6 @@ export interface CardBout {
 export interface CardsPart {
   cards: EventCard[]; // in the order given
   // black cards whose fencer is not excluded yet
-  blackCards: { card: string; fencer: string; name: string; at: string }[];
+  blackCards: { card: string; fencer: string; name: string; at: Phrase }[];
   cardBouts: CardBout[];
 }
