@@ -4,7 +4,8 @@
 # folder) and `bin` (the built programs), and calls `stop_all` on exit.
 #   machines_network COUNT   a namespace whose cable end has COUNT machine addresses, from
 #                            $first_machine_ip on; Varnel is $host_ip
-#   start_varnel [ENV=VALUE...]   varnel --serve on $work/data; sets $address and $secret
+#   start_varnel [ENV=VALUE...]   varnel --serve on $work/data (with the online service at
+#                            $varnel_service when that is set); sets $address and $secret
 #   bridge COMMAND JSON      a page command; the answer in $work/answer, the HTTP status printed
 #   in_machines COMMAND...   runs a command on the machines' side
 
@@ -43,7 +44,8 @@ machines_network() {
 in_machines() { ip netns exec "$namespace" "$@"; }
 
 start_varnel() {
-  env "$@" "$bin/varnel" --serve --port 0 --data-dir "$work/data" > "$work/varnel.out" 2> "$work/varnel.err" &
+  env "$@" "$bin/varnel" --serve --port 0 --data-dir "$work/data" ${varnel_service:+--service "$varnel_service"} \
+    > "$work/varnel.out" 2> "$work/varnel.err" &
   varnel_pid=$!
   local _
   for _ in $(seq 100); do

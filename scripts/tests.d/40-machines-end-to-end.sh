@@ -5,11 +5,15 @@
 # and a `cyrano_send` from a page reaches the machine. Then the venue trial: four pistes, an
 # event's pools drawn on them, one machine per piste fencing every bout it is shown to the end;
 # every result lands in the pool sheets, each stored before the machine's END is acknowledged,
-# within a second of it.
+# within a second of it. The venue's laptop is signed in to the online service (a real one on
+# loopback) with the competition uploaded; a second laptop signed in to the same account has the
+# competition open, and its exchanges bring it every result the machines gave.
 set -euo pipefail
 build=${1:-build}
 bin="$build/bin"
+fail() { echo "machines end-to-end: $*" >&2; exit 1; }
 source "$(dirname "$0")/../machines/varnel-and-machines.sh"
+source "$(dirname "$0")/../online/laptops-and-service.sh"
 
 if ! can_make_namespaces; then
   echo "machines end-to-end: skipped (needs root and network namespaces)"
@@ -21,6 +25,8 @@ events_pid=""
 cleanup() {
   [[ -n "$events_pid" ]] && kill "$events_pid" 2>/dev/null || true
   stop_all
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -28,9 +34,40 @@ trap cleanup EXIT
 competition=0d6b6f1e-2c3a-4b5c-8d9e-0f1a2b3c4d5e
 event=5f0c2a9e-7d41-4c1b-9e2a-0b6f3c8d1e57
 pistes=4
-competition_with_pools "$competition" "$event" "$pistes" 6
+start_service 0
 machines_network "$pistes"
-start_varnel VARNEL_CYRANO_TRACE="$work/trace.jsonl"
+varnel_service=$service start_varnel VARNEL_CYRANO_TRACE="$work/trace.jsonl"
+laptop_address[venue]=$address
+laptop_secret[venue]=$secret
+
+# The organiser signs in on the venue's laptop, uploads the competition, and draws its event's
+# pools there (pool n on piste n); the draw reaches the service with the laptop's exchange.
+sign_in venue
+uploaded_events=$(jq -cn --arg id "$event" '[{id: $id, weapon: "epee", gender: "women", category: "Senior"}]')
+call venue service_submit "$(jq -cn --arg id "$competition" --arg events "$uploaded_events" \
+  '{path: "/competitions", fields: {id: $id, name: "Venue Trial", venue: "", country: "FRA",
+                                    starts: "2026-12-14", days: "1", events: $events}}')" > /dev/null
+bash "$(dirname "$0")/../machines/pools-log.sh" "$event" "$pistes" 6 > "$work/pools.jsonl"
+venue=$(call venue store_open "{\"competition\":\"$competition\"}" | jq .handle)
+call venue store_write "$(jq -sc --argjson handle "$venue" '{handle: $handle, batch: map({key, value})}' "$work/pools.jsonl")" \
+  > /dev/null
+sync_until_settled venue "$venue"
+
+# The second laptop, signed in to the same account, opens the competition: the draw, no result.
+start_laptop second
+sign_in second
+second=$(call second store_open "{\"competition\":\"$competition\"}" | jq .handle)
+sync_until_settled second "$second"
+# Every result of the pool sheets of the second laptop's event view, as [bout key, result], sorted.
+results_on_second() {
+  call second event_view "{\"handle\":$second,\"event\":\"$event\"}" \
+    | jq -c '[.parts | to_entries[] | select(.key | startswith("stage/pools/pool/")) | .value.value.bouts[]
+              | select(.result != null) | [.key, .result]] | sort'
+}
+drawn=$(call second event_view "{\"handle\":$second,\"event\":\"$event\"}" \
+  | jq -r '.parts["stage/pools"].value.pools | [.bouts, .fenced] | @tsv')
+[[ "$drawn" == $'60\t0' && $(results_on_second) == '[]' ]] \
+  || fail "the second laptop does not show the drawn pools without results (bouts, fenced: $drawn)"
 
 status=$(bridge cyrano_status '{}')
 grep -q '"listening":true' "$work/answer" || { echo "varnel is not listening: $(cat "$work/answer")"; exit 1; }
@@ -38,7 +75,7 @@ grep -q '"listening":true' "$work/answer" || { echo "varnel is not listening: $(
 # The pages' view of the machines: the event stream, kept open while the machine talks.
 curl -s -N -H "x-varnel-secret: $secret" "${address}bridge/events" > "$work/events" &
 events_pid=$!
-sleep 0.5
+wait_for_line "$work/events" '^: open'
 
 cat > "$work/machine.script" <<'SCRIPT'
 hello
@@ -63,8 +100,12 @@ status=$(bridge cyrano_send '{"piste":"piste 7","text":"|EFP1|DISP|piste 7||%|"}
   || { echo "an unknown piste was not refused: $status $(cat "$work/answer")"; exit 1; }
 
 wait "$machine_pid" || { echo "the machine never received its DISP:"; cat "$work/machine.out"; exit 1; }
-sleep 0.3
-heard=$(grep -c '^data: {"piste":"Piste 7","text":"|EFP1|' "$work/events" || true)
+# Its last datagram may still be on its way to the pages.
+for _ in $(seq 50); do
+  heard=$(grep -c '^data: {"piste":"Piste 7","text":"|EFP1|' "$work/events" || true)
+  [[ "$heard" -ge 3 ]] && break
+  sleep 0.1
+done
 [[ "$heard" -ge 3 ]] || { echo "expected 3 datagrams handed to the pages, saw $heard:"; cat "$work/events"; exit 1; }
 echo "machines end-to-end: machine on $machine_ip heard ($heard datagrams), DISP delivered, unknown piste refused"
 
@@ -102,3 +143,17 @@ acks=$(jq -r 'select(.way == "out" and (.text | startswith("|EFP1|ACK|"))) | .pe
 [[ "$acks" == 60 ]] || { echo "the trace holds $acks ACKs, not 60"; exit 1; }
 echo "machines end-to-end: $pistes machines fenced 60 pool bouts; every result in the pool sheets," \
   "END -> ACK $(sed -n 's/^END -> ACK ms: //p' "$work/trial.out") ms"
+
+# The machines' session wrote every result in its own store of the competition, which exchanges
+# with the service like the pages' stores: the second laptop's next exchanges bring them all.
+results_on_venue=$(jq -c '[.stages[0].pools.pools[].bouts[] | select(.result != null) | [.key, .result]] | sort' \
+  "$work/view.json")
+for _ in $(seq 100); do
+  sync_once second "$second" > /dev/null
+  [[ $(results_on_second) == "$results_on_venue" ]] && break
+  sleep 0.1
+done
+seen=$(results_on_second)
+[[ "$seen" == "$results_on_venue" ]] \
+  || fail "the second laptop shows $(jq length <<< "$seen") of the 60 results, or others than the venue's laptop"
+echo "machines end-to-end: the second laptop, signed in to the same account, shows all 60 results after its exchange"

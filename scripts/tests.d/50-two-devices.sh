@@ -17,7 +17,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "two devices: $*"; exit 1; }
+fail() { echo "two devices: $*" >&2; exit 1; }
+source "$(dirname "$0")/../online/laptops-and-service.sh"
 
 act() {  # LAPTOP HANDLE EVENT ACT-JSON → fails the test unless the act was carried out
   local answer
@@ -45,64 +46,13 @@ pool_scores() {  # LAPTOP HANDLE EVENT
     console.log([...lines].sort().join("\n"));'
 }
 
-wait_for_line() {  # FILE PATTERN
-  for _ in $(seq 100); do
-    grep -q "$2" "$1" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  fail "no line matching '$2' in $1: $(cat "$1")"
-}
-
-start_service() {  # PORT
-  "$bin/varnel-service" --port "$1" --data-dir "$work/service" >> "$work/service.out" 2>&1 &
-  service_pid=$!
-  pids+=("$service_pid")
-}
-
 start_service 0
-wait_for_line "$work/service.out" 'listening on http://127.0.0.1:'
-service=$(grep -o 'http://127.0.0.1:[0-9]*' "$work/service.out" | head -n 1)
-service_port=${service##*:}
-
-declare -A address secret
-for laptop in one two; do
-  "$bin/varnel" --serve --port 0 --data-dir "$work/$laptop" --service "$service" > "$work/$laptop.out" 2> "$work/$laptop.err" &
-  pids+=("$!")
-  wait_for_line "$work/$laptop.out" 'http://127.0.0.1:'
-  address[$laptop]=$(grep -o 'http://127.0.0.1:[0-9]*/' "$work/$laptop.out" | head -n 1)
-  secret[$laptop]=$(curl -s "${address[$laptop]}" | grep -o 'name="varnel-secret" content="[0-9a-f]*"' | grep -o '[0-9a-f]\{16,\}')
-done
+for laptop in one two; do start_laptop "$laptop"; done
 
 clash_heads() {  # LAPTOP HANDLE → how many versions each clash of the event page has, comma-separated
   call "$1" event_view "{\"handle\":$2,\"event\":\"$event\"}" | node -e '
     const answer = JSON.parse(require("fs").readFileSync(0, "utf8"));
     console.log((answer.parts.clashes?.value.clashes ?? []).map((clash) => clash.heads.length).join(","));'
-}
-
-call() {  # LAPTOP COMMAND JSON → the answer on stdout; a refusal fails the test
-  local status
-  status=$(curl -s -o "$work/answer" -w '%{http_code}' -X POST -H "x-varnel-secret: ${secret[$1]}" \
-    -H 'content-type: application/json' --data "$3" "${address[$1]}bridge/$2")
-  [[ "$status" == 200 ]] || fail "$1 $2 answered $status: $(cat "$work/answer")"
-  cat "$work/answer"
-}
-
-sign_in() {  # LAPTOP
-  call "$1" service_sign_in '{"email":"organiser@example.com"}' > /dev/null
-  local code
-  code=$(grep -o 'sign-in code for organiser@example.com: [0-9]*' "$work/service.out" | tail -n 1 | grep -o '[0-9]*$')
-  call "$1" service_sign_in_code "{\"email\":\"organiser@example.com\",\"code\":\"$code\"}" > /dev/null
-}
-
-# Settled means nothing waits to be sent, and no exchange failed since.
-sync_until_settled() {  # LAPTOP HANDLE
-  for _ in $(seq 150); do
-    status=$(curl -s -X POST -H "x-varnel-secret: ${secret[$1]}" -H 'content-type: application/json' \
-      --data "{\"handle\":$2}" "${address[$1]}bridge/store_sync" || true)
-    [[ "$status" == *'"waiting":0'* && "$status" == *'"problem":null'* ]] && return 0
-    sleep 0.2
-  done
-  fail "$1 did not settle its exchange: $status"
 }
 
 sign_in one
@@ -128,7 +78,6 @@ call two store_write "{\"handle\":$two,\"batch\":[{\"key\":\"$key\",\"value\":nu
 sleep 1
 
 start_service "$service_port"
-wait_for_line "$work/service.out" "listening on http://127.0.0.1:$service_port"
 for round in 1 2; do
   sync_until_settled one "$one"
   sync_until_settled two "$two"
