@@ -194,3 +194,20 @@ test('when the service refuses the new event, the panel says why and nothing is 
   assert.equal(await eventCount(), eventsBefore);
   await page.close();
 });
+
+test('when the new event cannot be written, the event the service made is taken off again', async () => {
+  const eventsBefore = await eventCount();
+  const page = await openEvent(parent, 'pools');
+  // The host refuses the batch once, as when the round changed between the two steps.
+  await page.route('**/bridge/event_act', (route) => route.fulfill({ status: 422, contentType: 'text/plain', body: 'The round changed.' }), { times: 1 });
+  await page.getByRole('button', { name: en.derive_button, exact: true }).click();
+  const panel = panelOf(page);
+  await sliceButton(page, 'derive_preset_all', 10).click();
+  await panel.getByLabel(en.age_category_805aee).fill('Veteran');
+  await panel.getByRole('button', { name: text('derive_submit', { value1: 10 }) }).click();
+  await panel.getByRole('alert').waitFor();
+  assert.ok(page.url().includes(`/events/${parent}`));
+  await page.waitForFunction(() => !document.querySelector('section.derive-panel button[type=submit]')?.disabled);
+  assert.equal(await eventCount(), eventsBefore);
+  await page.close();
+});
