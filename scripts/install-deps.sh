@@ -12,6 +12,8 @@ packages=(
   # libraries of the core and the host
   nlohmann-json3-dev libbrotli-dev libsqlite3-dev libicu-dev
   libcurl4-openssl-dev libcpp-httplib-dev libsodium-dev minisign
+  # the allocator: the views build and drop many small strings and JSON nodes per action
+  libmimalloc-dev
   # the Debian package: dpkg-shlibdeps finds the libraries it depends on
   dpkg-dev
   # the window and its web view

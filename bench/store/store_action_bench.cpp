@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
+#include <mimalloc.h>
 #include <sqlite3.h>
 
 #include <chrono>
@@ -124,20 +124,33 @@ const GrownStore& grownStore() {
   return store;
 }
 
+// The bytes of every block in use in this thread's heap, as the allocator rounds them.
+std::size_t heapBytesInUse() {
+  std::size_t bytes = 0;
+  mi_heap_visit_blocks(
+      mi_heap_get_default(), true,
+      [](const mi_heap_t*, const mi_heap_area_t*, void* block, std::size_t size, void* total) {
+        if (block != nullptr) *static_cast<std::size_t*>(total) += size;
+        return true;
+      },
+      &bytes);
+  return bytes;
+}
+
 void BM_OpenStoreOf100740Entries(benchmark::State& state) {
   const auto& grown = grownStore();
   double bytesPerEntry = 0;
   for (auto _ : state) {
     // Counting the heap walks every free list: it stays outside the time measured.
     state.PauseTiming();
-    const auto before = mallinfo2().uordblks;
+    const auto before = heapBytesInUse();
     state.ResumeTiming();
     auto opened = openCompetitionStore(grown.dataDir(), competitionId, std::nullopt, systemRandom(), systemClock());
     state.PauseTiming();
     if (auto* failure = std::get_if<Failure>(&opened)) throw std::runtime_error(failure->text);
     const auto& store = std::get<CompetitionStore>(opened);
     const auto entries = store.log().entries().size();
-    bytesPerEntry = static_cast<double>(mallinfo2().uordblks - before) / static_cast<double>(entries);
+    bytesPerEntry = static_cast<double>(heapBytesInUse() - before) / static_cast<double>(entries);
     opened = Failure{};
     state.ResumeTiming();
   }

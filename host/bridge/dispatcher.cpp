@@ -1,6 +1,10 @@
 #include "host/bridge/dispatcher.h"
 
+#ifdef VARNEL_MIMALLOC
+#include <mimalloc.h>
+#else
 #include <malloc.h>
+#endif
 
 #include <chrono>
 #include <condition_variable>
@@ -9,6 +13,17 @@
 #include <utility>
 
 namespace varnel::bridge {
+namespace {
+
+void giveBackFreedPages() {
+#ifdef VARNEL_MIMALLOC
+  mi_collect(true);
+#else
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
 
 struct Dispatcher::State {
   explicit State(CommandTable table) : commands(std::move(table)) {}
@@ -42,7 +57,7 @@ struct Dispatcher::State {
           // the exchange's 3-second tick alone must cost nothing.
           commandsRan = false;
           lock.unlock();
-          malloc_trim(0);
+          giveBackFreedPages();
           continue;
         }
         wake.wait(lock, ready);
