@@ -114,12 +114,24 @@ bool samePiste(std::string_view a, std::string_view b) {
 
 std::vector<MachineBout> boutsOnPiste(const facts::FactMap& facts, std::span<const MachineEvent> events,
                                       std::string_view piste) {
-  std::vector<MachineBout> bouts;
   // A blank piste name would match every place that has no piste yet.
+  if (facts::trimmed(piste).empty()) return {};
+  return boutsOnPiste(eventSchedules(facts, events), piste);
+}
+
+std::vector<EventSchedule> eventSchedules(const facts::FactMap& facts, std::span<const MachineEvent> events) {
+  std::vector<EventSchedule> schedules;
+  schedules.reserve(events.size());
+  for (const auto& event : events) schedules.push_back({event, engine::eventStages(facts, event.id)});
+  return schedules;
+}
+
+std::vector<MachineBout> boutsOnPiste(std::span<const EventSchedule> schedules, std::string_view piste) {
+  std::vector<MachineBout> bouts;
   if (facts::trimmed(piste).empty()) return bouts;
-  for (const auto& event : events) {
+  for (const auto& [event, stages] : schedules) {
     const EventContext context{event, event.id.substr(0, codeLength), weaponLetter(event.weapon)};
-    for (const auto& stage : engine::eventStages(facts, event.id)) {
+    for (const auto& stage : stages) {
       if (stage.drawn) addPoolBouts(context, stage, piste, bouts);
       if (stage.table) addTableauBouts(context, stage, piste, bouts);
     }

@@ -12,6 +12,7 @@
 #include "core/cyrano/message.h"
 #include "core/engine/fencers/fencer_record.h"
 #include "core/engine/pools/pool_round_fencers.h"
+#include "core/engine/stages/event_stages.h"
 #include "core/facts/fact_map.h"
 
 namespace varnel::machines {
@@ -77,6 +78,18 @@ bool samePiste(std::string_view a, std::string_view b);
 // tableau the order its sections are fenced in, byes and bouts still missing a fencer left out.
 std::vector<MachineBout> boutsOnPiste(const facts::FactMap& facts, std::span<const MachineEvent> events,
                                       std::string_view piste);
+
+// An event with its stages as eventStages gives them: what the bouts on a piste and the scheduled
+// strips are read from. Working the stages out is the costly part, so a machines session keeps
+// them while its log and its events stay as they were.
+struct EventSchedule {
+  MachineEvent event;
+  std::vector<engine::Stage> stages;
+};
+
+std::vector<EventSchedule> eventSchedules(const facts::FactMap& facts, std::span<const MachineEvent> events);
+
+std::vector<MachineBout> boutsOnPiste(std::span<const EventSchedule> schedules, std::string_view piste);
 
 // The competition's events as a competition record lists them ({id, weapon, title?}); entries
 // without a text id are passed over.

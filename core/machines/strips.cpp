@@ -138,11 +138,15 @@ StripRecord machineStrip(const cyrano::CyranoMessage& message, std::int64_t hear
 
 std::vector<StripRecord> scheduledStrips(const facts::FactMap& facts, std::span<const MachineEvent> events,
                                          std::int64_t now) {
+  return scheduledStrips(eventSchedules(facts, events), now);
+}
+
+std::vector<StripRecord> scheduledStrips(std::span<const EventSchedule> schedules, std::int64_t now) {
   std::vector<StripRecord> made;
-  for (const auto& event : events) {
+  for (const auto& [event, stages] : schedules) {
     const auto title = facts::trimmed(event.title);
     const EventLook look{weaponLetter(event.weapon), title.empty() ? "" : title + " \u00B7 "};
-    for (const auto& stage : engine::eventStages(facts, event.id)) {
+    for (const auto& stage : stages) {
       if (stage.drawn) addPoolStrips(look, *stage.drawn, now, made);
       if (stage.table) addTableauStrips(look, *stage.table, now, made);
     }

@@ -54,6 +54,7 @@ StripRecord machineStrip(const cyrano::CyranoMessage& message, std::int64_t hear
 // first not yet fenced, or the last one), one strip per piste, in natural piste order.
 std::vector<StripRecord> scheduledStrips(const facts::FactMap& facts, std::span<const MachineEvent> events,
                                          std::int64_t now);
+std::vector<StripRecord> scheduledStrips(std::span<const EventSchedule> schedules, std::int64_t now);
 
 // The scheduled strips with each machine strip heard within `freshness` in its piste's place
 // (keeping the schedule's context when it has one), in natural piste order.

@@ -109,7 +109,7 @@ void MachineSession::handle(const Heard& heard) {
 }
 
 void MachineSession::answer(const std::string& piste, const cyrano::CyranoMessage& message) {
-  const auto bouts = boutsOnPiste(store_->log().map(), events(), piste);
+  const auto bouts = boutsOnPiste(schedules(), piste);
   noBouts_[piste] = bouts.empty();
   auto& memory = pistes_[piste];
   // The piste's memory moves on only once what the answer records is stored: a failed write
@@ -165,6 +165,17 @@ std::vector<MachineEvent> MachineSession::events() const {
   return store_ != nullptr ? machineEventsInFacts(store_->log().map()) : std::vector<MachineEvent>{};
 }
 
+const std::vector<EventSchedule>& MachineSession::schedules() const {
+  auto events = this->events();
+  // The log only grows: a version written or merged since changes its size.
+  const auto logSize = store_->log().entries().size();
+  if (!schedules_ || schedules_->logSize != logSize || schedules_->events != events) {
+    auto made = eventSchedules(store_->log().map(), events);
+    schedules_ = KeptSchedules{logSize, std::move(events), std::move(made)};
+  }
+  return schedules_->schedules;
+}
+
 void MachineSession::changed() const {
   if (effects_.changed) effects_.changed();
 }
@@ -211,7 +222,7 @@ nlohmann::ordered_json MachineSession::view() const {
   std::vector<StripRecord> scheduled;
   if (store_ != nullptr) {
     pistes = engine::usedPistes(store_->log().map());
-    scheduled = scheduledStrips(store_->log().map(), events(), clock_);
+    scheduled = scheduledStrips(schedules(), clock_);
   }
   if (pistes.empty()) pistes = inputs_.venuePistes;
 

@@ -98,7 +98,15 @@ class MachineSession {
   void askPost(bool forced, std::int64_t now);
   void post(std::int64_t now);
   std::vector<MachineEvent> events() const;
+  // The events' stages, worked out again only when the log or the events changed (store_ set).
+  const std::vector<EventSchedule>& schedules() const;
   void changed() const;
+
+  struct KeptSchedules {
+    std::size_t logSize = 0;
+    std::vector<MachineEvent> events;
+    std::vector<EventSchedule> schedules;
+  };
 
   SessionInputs inputs_;
   nlohmann::ordered_json status_;
@@ -114,6 +122,7 @@ class MachineSession {
   std::int64_t nextClock_;
   std::int64_t nextSync_;
   PostThrottle throttle_;
+  mutable std::optional<KeptSchedules> schedules_;
 };
 
 }  // namespace varnel::machines
