@@ -14,9 +14,6 @@ namespace {
 namespace keys = facts::factKeys;
 using nlohmann::json;
 
-// An event of one fencer has nobody to fence.
-constexpr std::size_t fewestForEvent = 2;
-
 bool knownSlice(std::string_view slice) {
   static const std::set<std::string_view> slices{"all", "advanced", "eliminated", "men", "women", "selected"};
   return slices.contains(slice);
@@ -54,7 +51,7 @@ ActResult batchOf(const acts::DeriveCreate& act, const ActContext& context) {
   if (stage == nullptr) return refuse("there is no stage " + act.stage);
 
   auto taken = engine::sourceSlice(*stage, act.slice, act.selected);
-  if (taken.order.size() < fewestForEvent) return refuse("an event needs at least two fencers");
+  if (taken.order.size() < engine::fewestForDerivedEvent) return refuse("an event needs at least two fencers");
 
   std::vector<facts::FactPair> pairs;
   addFencers(act.into, taken.fencers, pairs);
@@ -74,7 +71,7 @@ ActResult batchOf(const acts::DeriveRefresh&, const ActContext& context) {
   if (!status.parentStage) return refuse("the round this event was created from is gone");
   if (std::any_of(event.stages.begin(), event.stages.end(), [](const engine::Stage& stage) { return stage.isDrawn(); }))
     return refuse("a round of this event is drawn already");
-  if (status.currentOrder.size() < fewestForEvent)
+  if (status.currentOrder.size() < engine::fewestForDerivedEvent)
     return refuse("the round this event was created from now gives fewer than two fencers");
   if (!status.stale) return ActBatch{};
 

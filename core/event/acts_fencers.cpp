@@ -6,6 +6,7 @@
 
 #include "core/engine/import/entry_import.h"
 #include "core/event/act_batches.h"
+#include "core/event/place_text.h"
 #include "core/facts/split_name.h"
 #include "core/facts/unicode_text.h"
 #include "core/views/placement_summary.h"
@@ -15,12 +16,6 @@ namespace varnel::event {
 namespace {
 
 namespace keys = facts::factKeys;
-
-const engine::EventFencer* findFencer(const ActContext& context, std::string_view id) {
-  const auto& fencers = context.event.fencers;
-  const auto found = std::find_if(fencers.begin(), fencers.end(), [&](const auto& fencer) { return fencer.id == id; });
-  return found == fencers.end() ? nullptr : &*found;
-}
 
 std::set<std::string> drawnIn(const ActContext& context) {
   const auto summary = views::placementSummary(context.event.stages);

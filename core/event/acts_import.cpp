@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/event/act_batches.h"
+#include "core/event/place_text.h"
 #include "core/event/entry_import_reading.h"
 #include "core/event/ranking_match.h"
 
@@ -20,12 +21,6 @@ using nlohmann::ordered_json;
 bool poolsDrawn(const ActContext& context) {
   return std::any_of(context.event.stages.begin(), context.event.stages.end(),
                      [](const engine::Stage& stage) { return stage.drawn.has_value(); });
-}
-
-const engine::EventFencer* findFencer(const ActContext& context, std::string_view id) {
-  const auto& fencers = context.event.fencers;
-  const auto found = std::find_if(fencers.begin(), fencers.end(), [&](const auto& fencer) { return fencer.id == id; });
-  return found == fencers.end() ? nullptr : &*found;
 }
 
 // New ids for a whole list at once: none may fall on an entered fencer or on another of the list.

@@ -13,9 +13,6 @@ using nlohmann::ordered_json;
 
 namespace {
 
-// A panel opens on a group only when it makes an event: one fencer cannot fence anyone.
-constexpr std::size_t fewestForEvent = 2;
-
 ordered_json candidateJson(const engine::StageCandidate& candidate) {
   const auto& fencer = candidate.fencer;
   return jsonObject("id", fencer.id, "name", fencer.name, "club", fencer.club, "gender", fencer.gender, "place",
@@ -54,8 +51,8 @@ ordered_json deriveJson(const engine::Stage& stage) {
     if (candidate.fencer.gender == "women") women.push_back(id);
     if (candidate.fencer.gender == "men") men.push_back(id);
   }
-  const auto other = eliminated.size() >= fewestForEvent ? "eliminated" : "all";
-  const auto mixed = women.size() >= fewestForEvent ? "women" : other;
+  const auto other = eliminated.size() >= engine::fewestForDerivedEvent ? "eliminated" : "all";
+  const auto mixed = women.size() >= engine::fewestForDerivedEvent ? "women" : other;
   const bool split = !advanced.empty() && !eliminated.empty();
   auto slices = ordered_json::array();
   slices.push_back(sliceJson("all", std::move(all), "", false));
@@ -78,7 +75,7 @@ ordered_json sourceJson(const engine::DerivedEvent& event, const facts::FactMap&
   const bool drawnHere = std::any_of(event.stages.begin(), event.stages.end(),
                                      [](const engine::Stage& stage) { return stage.isDrawn(); });
   const bool refresh = status.stale && status.parentStage && !drawnHere &&
-                       status.currentOrder.size() >= fewestForEvent;
+                       status.currentOrder.size() >= engine::fewestForDerivedEvent;
   return jsonObject("source",
                     jsonObject("event", source.event, "stage", source.stage, "draw", source.draw, "slice",
                                source.slice, "order", source.order),

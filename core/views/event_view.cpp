@@ -19,16 +19,17 @@ nlohmann::ordered_json eventView(const facts::FactMap& facts, std::string_view e
 nlohmann::ordered_json eventView(const engine::DerivedEvent& event, const facts::FactMap& facts) {
   auto frame = framePartJson(event);
   auto format = formatPartJson(event);
+  // The cards part's three members are the view's `cards`, `blackCards` and `cardBouts`.
+  auto cards = cardsPartJson(event, facts);
   // The frame's members and the format editor's follow the members every view has had.
   auto view = jsonObject<17>("event", event.event, "fencers", members::fencers(event), "rounds", members::rounds(event),
                     "preset", members::preset(event), "stages", members::stages(event, facts), "exemptNow",
                     members::exemptNow(event), "results", members::results(event), "source", members::source(event, facts),
-                    "cards", members::cards(event, facts), "clashes", members::clashes(event, facts), "placement",
+                    "cards", std::move(cards["cards"]), "clashes", members::clashes(event, facts), "placement",
                     members::placement(event), "rankingColumns", members::rankingColumns(event, facts), "rankings",
                     members::rankings(event, facts), "poolsDrawn", members::poolsDrawn(event), "notDrawnIn",
                     notDrawnInJson(event));
   for (auto& [member, value] : frame.items()) addMember(view, member, std::move(value));
-  auto cards = cardsPartJson(event, facts);
   for (const auto* member : {"blackCards", "cardBouts"})
     addMember(view, member, std::move(cards[member]));
   for (auto& [member, value] : format.items())

@@ -123,10 +123,6 @@ ordered_json source(const engine::DerivedEvent& event, const facts::FactMap& fac
   return sourceJson(event, facts);
 }
 
-ordered_json cards(const engine::DerivedEvent& event, const facts::FactMap& facts) {
-  return std::move(cardsPartJson(event, facts)["cards"]);
-}
-
 ordered_json clashes(const engine::DerivedEvent& event, const facts::FactMap& facts) {
   return clashesJson(facts, event.event, event.fencers);
 }

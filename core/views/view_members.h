@@ -40,7 +40,6 @@ nlohmann::ordered_json exemptNow(const engine::DerivedEvent& event);
 nlohmann::ordered_json results(const engine::DerivedEvent& event);  // or null
 // sourceJson (derive_json.h): null, or where a derived event's fencers came from.
 nlohmann::ordered_json source(const engine::DerivedEvent& event, const facts::FactMap& facts);
-nlohmann::ordered_json cards(const engine::DerivedEvent& event, const facts::FactMap& facts);
 nlohmann::ordered_json clashes(const engine::DerivedEvent& event, const facts::FactMap& facts);
 nlohmann::ordered_json placement(const engine::DerivedEvent& event);
 

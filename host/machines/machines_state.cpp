@@ -71,21 +71,17 @@ void Machines::setTrace(std::shared_ptr<DatagramTrace> trace) {
   trace_ = std::move(trace);
 }
 
+std::shared_ptr<DatagramTrace> Machines::currentTrace() const {
+  std::lock_guard lock(traceLock_);
+  return trace_;
+}
+
 void Machines::traceHeard(Ipv4Endpoint from, std::string_view text) const {
-  std::shared_ptr<DatagramTrace> trace;
-  {
-    std::lock_guard lock(traceLock_);
-    trace = trace_;
-  }
-  if (trace) trace->record(DatagramTrace::Way::In, from, text);
+  if (const auto trace = currentTrace()) trace->record(DatagramTrace::Way::In, from, text);
 }
 
 std::optional<SystemError> Machines::sendText(std::string_view text, Ipv4Endpoint to) const {
-  std::shared_ptr<DatagramTrace> trace;
-  {
-    std::lock_guard lock(traceLock_);
-    trace = trace_;
-  }
+  const auto trace = currentTrace();
   // Recorded before it leaves, so that an answer heard at once is never traced ahead of it.
   if (trace) trace->record(DatagramTrace::Way::Out, to, text);
   return socket_.sendTo(cyrano::encodeDatagram(text), to);

@@ -74,6 +74,8 @@ class Machines {
   std::uint64_t heardCount_ = 0;
   mutable std::mutex hearingLock_;
   Hearing hearing_;
+  // The trace as set now; sending and hearing record outside the lock.
+  std::shared_ptr<DatagramTrace> currentTrace() const;
   mutable std::mutex traceLock_;
   std::shared_ptr<DatagramTrace> trace_;
   std::thread receiver_;

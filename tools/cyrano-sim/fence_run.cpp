@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "tools/cyrano-sim/fencing_machine.h"
+#include "tools/cyrano-sim/machine_socket.h"
 
 namespace varnel::sim {
 namespace {
@@ -54,13 +55,8 @@ int fenceBouts(const SimOptions& options, std::ostream& out) {
   const auto start = SimClock::now();
   std::vector<std::unique_ptr<FencingMachine>> machines;
   for (std::size_t index = 0; index < options.pistes.size(); ++index) {
-    const auto address = options.bind ? addressAfter(*options.bind, index) : machines::Ipv4Endpoint::any;
-    auto bound = machines::UdpSocket::bind({address, options.bindPort});
-    if (const auto* failure = std::get_if<machines::SystemError>(&bound)) {
-      std::cerr << "cyrano-sim: cannot listen on " << machines::Ipv4Endpoint{address, options.bindPort}.text() << ": "
-                << failure->text() << '\n';
-      return 2;
-    }
+    auto socket = machineSocket(options, index);
+    if (!socket) return 2;
     MachinePlan plan{.piste = options.pistes[index],
                      .protocol = options.protocol,
                      .varnel = varnel,
@@ -73,7 +69,7 @@ int fenceBouts(const SimOptions& options, std::ostream& out) {
                      .untilStop = options.runFor && !options.mustFinish,
                      .quiet = options.quiet,
                      .repeat = std::chrono::seconds(1)};
-    machines.push_back(std::make_unique<FencingMachine>(std::move(plan), std::move(std::get<machines::UdpSocket>(bound)), printer));
+    machines.push_back(std::make_unique<FencingMachine>(std::move(plan), std::move(*socket), printer));
   }
 
   std::vector<MachineTally> tallies(machines.size());

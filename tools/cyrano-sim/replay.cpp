@@ -15,6 +15,7 @@
 #include "core/cyrano/datagram_bytes.h"
 #include "host/machines/udp_socket.h"
 #include "tools/cyrano-sim/describe.h"
+#include "tools/cyrano-sim/machine_socket.h"
 #include "tools/cyrano-sim/printer.h"
 
 namespace varnel::sim {
@@ -63,14 +64,9 @@ int replayTrace(const SimOptions& options, std::ostream& out) {
   std::vector<machines::UdpSocket> sockets;
   const std::size_t needed = options.bind ? std::max<std::size_t>(peers.size(), 1) : 1;
   for (std::size_t index = 0; index < needed; ++index) {
-    const auto address = options.bind ? addressAfter(*options.bind, index) : machines::Ipv4Endpoint::any;
-    auto bound = machines::UdpSocket::bind({address, options.bindPort});
-    if (const auto* failure = std::get_if<machines::SystemError>(&bound)) {
-      std::cerr << "cyrano-sim: cannot listen on " << machines::Ipv4Endpoint{address, options.bindPort}.text() << ": "
-                << failure->text() << '\n';
-      return 2;
-    }
-    sockets.push_back(std::move(std::get<machines::UdpSocket>(bound)));
+    auto socket = machineSocket(options, index);
+    if (!socket) return 2;
+    sockets.push_back(std::move(*socket));
   }
 
   Printer printer(out);

@@ -2,6 +2,7 @@
 // Events created from a stage of another event: which fencers a stage offers, the slice taken,
 // and whether what was taken still matches the stage.
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +13,9 @@
 #include "core/facts/fact_map.h"
 
 namespace varnel::engine {
+
+// An event made from a stage's fencers needs at least this many: one fencer cannot fence anyone.
+inline constexpr std::size_t fewestForDerivedEvent = 2;
 
 enum class CandidateGroup { Advanced, Eliminated };
 std::string_view candidateGroupName(CandidateGroup group);  // "advanced", "eliminated"

@@ -2,10 +2,8 @@
 // new event's kind as typed. Which slices there are, what each ticks and proposes, and which the
 // panel opens on are the host's (`DeriveOffer`); writing the new event is the `derive_create` act.
 
+import { categoryLength } from '$lib/components/event_kind';
 import type { DeriveOffer, DeriveSlice } from '../event_contract';
-
-// A category holds at most this many characters, as the service and the field allow.
-export const categoryLength = 40;
 
 export interface ParentKind {
   weapon: string;
